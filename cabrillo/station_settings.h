@@ -1,0 +1,58 @@
+// The Cabrillo header values kept between runs in "Plugins\ZORMI.ini".
+#ifndef STATS_CABRILLO_STATION_SETTINGS_H_
+#define STATS_CABRILLO_STATION_SETTINGS_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace stats {
+
+inline constexpr char kSettingsPath[] = "Plugins\\ZORMI.ini";
+inline constexpr char kSettingsSection[] = "Settings";
+// Every value is read into a buffer of this size, so at most 9999
+// characters come back.
+inline constexpr size_t kSettingsReadBufferSize = 10000;
+
+// The process-wide Cabrillo header, the base of the Cabrillo file name and
+// the QSO lines waiting for the writer. After a confirmed edit `address`
+// and `soapbox` hold their Cabrillo form: every further line is introduced
+// by CR LF and its tag ("ADDRESS: ", "SOAPBOX: ").
+struct StationSettings {
+  std::string callsign;
+  std::string name;
+  std::string address;
+  std::string claimed;
+  std::string contest;
+  std::string email;
+  std::string club;
+  std::string soapbox;
+  std::string operators;
+  std::string category_operator;
+  std::string category_band;
+  std::string category_power;
+  std::string category_overlay;
+  std::string location;
+  std::string file_base;
+  std::vector<std::string> qso_lines;
+};
+
+// Loads the stored header, shows the header dialog modally and, on OK,
+// stores it back. Returns 1 when the operator confirmed with OK, 0 when the
+// dialog was cancelled. `callsign` is the station's own call from the host.
+int EditCabrilloHeader(Platform* platform, StationSettings* settings,
+                       std::string_view callsign);
+
+// Returns `text` with every non-overlapping occurrence of `find`, scanned
+// from the left, replaced by `replacement`; the replacement is never
+// scanned again. An empty `find`, or one equal to `replacement`, changes
+// nothing. When `replacements` is given it receives the count.
+std::string ReplaceAll(std::string_view text, std::string_view find,
+                       std::string_view replacement,
+                       size_t* replacements = nullptr);
+
+}  // namespace stats
+
+#endif  // STATS_CABRILLO_STATION_SETTINGS_H_

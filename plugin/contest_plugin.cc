@@ -1,0 +1,113 @@
+// The scoring pass: admission, removal, the call check and the result.
+#include "plugin/contest_plugin.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "cabrillo/cabrillo_writer.h"
+#include "plugin/contest_rules.h"
+#include "plugin/result_summary.h"
+#include "plugin/scoring.h"
+
+namespace stats {
+namespace {
+
+RefusedQso ToRefused(const HostQso& qso) {
+  RefusedQso refused;
+  refused.my_call = qso.my_call;
+  refused.call = qso.call;
+  refused.time = qso.time;
+  refused.freq_hz = qso.freq_hz;
+  refused.mode = qso.mode;
+  refused.rst_sent = qso.rst_sent;
+  refused.rst_rcvd = qso.rst_rcvd;
+  refused.exch_sent = qso.exch_sent;
+  refused.exch_rcvd = qso.exch_rcvd;
+  return refused;
+}
+
+}  // namespace
+
+int ContestPlugin::ResetStats(std::string_view my_call,
+                              int cabrillo_requested) {
+  if (!panel_started_) {
+    // Started once per process whether or not it comes up.
+    platform_->StartProgram(kModePanelCommand);
+    panel_started_ = true;
+  }
+  table_.Clear();
+  cabrillo_requested_ = cabrillo_requested;
+  report_.Start(my_call);
+  if (cabrillo_requested_ != 0) {
+    header_confirmed_ = EditCabrilloHeader(platform_, &settings_, my_call);
+  }
+  return 1;
+}
+
+int ContestPlugin::AddData(const HostQso& qso) {
+  ContestMode mode;
+  if (!ParseContestMode(qso.mode, &mode)) {
+    report_.Write(ToRefused(qso), kReasonNoContestMode);
+    return kRefused;
+  }
+  if (qso.exch_rcvd.empty() || qso.exch_sent.empty()) {
+    report_.Write(ToRefused(qso), kReasonNoExchange);
+    return kRefused;
+  }
+  QsoRecord record;
+  record.call = qso.call;
+  record.prefix = qso.prefix;
+  record.extra = qso.extra;
+  record.band = qso.band;
+  record.mode = qso.mode;
+  record.rst_rcvd = qso.rst_rcvd;
+  record.rst_sent = qso.rst_sent;
+  record.exch_rcvd = qso.exch_rcvd;
+  record.exch_sent = qso.exch_sent;
+  record.mult = qso.exch_rcvd;
+  record.freq_khz = static_cast<int32_t>(qso.freq_hz / 1000);
+  record.time = qso.time;
+  table_.Admit(std::move(record));
+  return kAccepted;
+}
+
+int ContestPlugin::RemoveData(const HostQso& qso) {
+  if (qso.exch_rcvd.empty() || qso.exch_sent.empty()) return 0;
+  table_.RemoveFirst(qso.call, qso.mode, qso.band);
+  return 1;
+}
+
+const char* ContestPlugin::GetResult(int32_t* score_out) {
+  const LogScore score = ScoreLog(&table_);
+  BuildResultText(score, &result_text_);
+  claimed_score_ = score.score();
+  int32_t handed_back = claimed_score_;
+  platform_->WriteProfileString(kSettingsPath, kSettingsSection, "Claimed",
+                                std::to_string(claimed_score_));
+  if (cabrillo_requested_ != 0 && header_confirmed_ == 1) {
+    ExportCabrilloLog(platform_, table_, &settings_, claimed_score_);
+    handed_back = -1;
+  }
+  if (score_out != nullptr) *score_out = handed_back;
+  return result_text_.c_str();
+}
+
+int ContestPlugin::CheckCall(std::string_view call, std::string_view mode,
+                             std::string_view band, char* warning) {
+  if (table_.size() == 0) return kCallClear;
+  if (!table_.HasQsoInHour(call, band, mode, platform_->CurrentUtcHour())) {
+    return kCallClear;
+  }
+  if (warning != nullptr) {
+    std::string text = kCallWarningHead;
+    text.append(call);
+    text.append(kCallWarningTail);
+    const size_t length = std::min(text.size(), kCallWarningBufferSize - 1);
+    std::memcpy(warning, text.data(), length);
+    warning[length] = '\0';
+  }
+  return kCallWarned;
+}
+
+}  // namespace stats

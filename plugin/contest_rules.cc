@@ -1,0 +1,24 @@
+// The contest's mode names and district codes.
+#include "plugin/contest_rules.h"
+
+namespace stats {
+
+bool ParseContestMode(std::string_view name, ContestMode* mode) {
+  for (size_t i = 0; i < kContestModeNames.size(); ++i) {
+    if (name == kContestModeNames[i]) {
+      *mode = static_cast<ContestMode>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsValidExchange(std::string_view exchange) {
+  if (exchange.size() != 2) return false;
+  for (std::string_view code : kDistrictCodes) {
+    if (exchange == code) return true;
+  }
+  return false;
+}
+
+}  // namespace stats

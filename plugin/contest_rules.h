@@ -1,0 +1,36 @@
+// The contest's fixed rules as data: modes, district codes, exchange checks.
+#ifndef STATS_PLUGIN_CONTEST_RULES_H_
+#define STATS_PLUGIN_CONTEST_RULES_H_
+
+#include <array>
+#include <string_view>
+
+namespace stats {
+
+inline constexpr std::string_view kContestName = "Tarvok Melindrastu";
+
+// The modes a QSO may be logged in. "BPSK62" is the host's other name for
+// the PSK63 mode; it is scored but counted in no mode column.
+enum class ContestMode { kCw, kBpsk63, kBpsk62, kSsb };
+inline constexpr std::array<std::string_view, 4> kContestModeNames = {
+    "CW", "BPSK63", "BPSK62", "SSB"};
+
+// Returns true and sets `mode` iff `name` is exactly one of the mode names.
+bool ParseContestMode(std::string_view name, ContestMode* mode);
+
+// The 35 district codes that make up the exchange.
+inline constexpr std::array<std::string_view, 35> kDistrictCodes = {
+    "MW", "TW", "RA", "PO", "IW", "SB", "TP", "SW", "RB", "VW", "AW", "WS",
+    "RT", "NF", "PF", "BF", "OT", "TG", "MG", "SN", "MP", "MA", "ZR", "RH",
+    "RW", "RS", "DW", "PW", "WW", "WD", "FB", "KR", "NS", "YU", "JR"};
+
+// Returns true iff `exchange` is exactly one of the district codes (two
+// bytes, case-sensitive, nothing trimmed).
+bool IsValidExchange(std::string_view exchange);
+
+// The number of exchange fields of the contest.
+inline constexpr int kExchangeCount = 1;
+
+}  // namespace stats
+
+#endif  // STATS_PLUGIN_CONTEST_RULES_H_

@@ -1,0 +1,124 @@
+// The exported functions of Stats.dll: a thin shell over the one
+// process-wide ContestPlugin. Every unused argument is accepted unread.
+#include "plugin/exports.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "plugin/contest_plugin.h"
+#include "plugin/contest_rules.h"
+
+namespace {
+
+// Built at load, before the host's first call; holds no resources until a
+// pass starts, and flushes the report when the library is unloaded.
+stats::ContestPlugin g_plugin(stats::DefaultPlatform());
+
+// The host never passes a null text; should one arrive, it reads as empty.
+std::string_view AsText(const char* text) {
+  return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+stats::HostQso ReadQso(StatsText my_call, StatsText call, StatsDateTime time,
+                       unsigned int freq_hz, StatsText mode,
+                       StatsText rst_sent, StatsText rst_rcvd,
+                       StatsText exch_sent, StatsText exch_rcvd,
+                       StatsText prefix, StatsText extra, StatsText band) {
+  stats::HostQso qso;
+  qso.my_call = AsText(my_call);
+  qso.call = AsText(call);
+  qso.time = stats::ReadHostDateTime(time);
+  qso.freq_hz = freq_hz;
+  qso.mode = AsText(mode);
+  qso.rst_sent = AsText(rst_sent);
+  qso.rst_rcvd = AsText(rst_rcvd);
+  qso.exch_sent = AsText(exch_sent);
+  qso.exch_rcvd = AsText(exch_rcvd);
+  qso.prefix = AsText(prefix);
+  qso.extra = AsText(extra);
+  qso.band = AsText(band);
+  return qso;
+}
+
+constexpr char kSetName[] = "Tarvok Melindrastu";
+constexpr char kNoSetName[] = "";
+static_assert(std::string_view(kSetName) == stats::kContestName);
+
+}  // namespace
+
+extern "C" {
+
+int STATS_CDECL ResetStats0(StatsText, int cabrillo_requested,
+                            StatsText my_call, StatsDateTime, StatsDateTime,
+                            StatsText, StatsText, StatsText, StatsText,
+                            StatsText, StatsText, StatsText, StatsText,
+                            StatsText, StatsText, int, int, int, double,
+                            double, StatsText, StatsText, StatsText) {
+  return g_plugin.ResetStats(AsText(my_call), cabrillo_requested);
+}
+
+int STATS_CDECL AddData0(
+    StatsText my_call, StatsText call, StatsDateTime time, StatsDateTime,
+    StatsDateTime, StatsDateTime, unsigned int, unsigned int freq_hz,
+    StatsText mode, StatsText rst_sent, StatsText rst_rcvd,
+    StatsText exch_sent, StatsText exch_rcvd, StatsText, StatsText, StatsText,
+    StatsText, StatsText, StatsText, StatsText, StatsText, StatsText,
+    StatsText prefix, int, int, int, double, double, StatsText,
+    StatsText extra, StatsText, StatsText band, StatsText) {
+  return g_plugin.AddData(ReadQso(my_call, call, time, freq_hz, mode,
+                                  rst_sent, rst_rcvd, exch_sent, exch_rcvd,
+                                  prefix, extra, band));
+}
+
+int STATS_CDECL RemoveData0(
+    StatsText my_call, StatsText call, StatsDateTime time, StatsDateTime,
+    StatsDateTime, StatsDateTime, unsigned int, unsigned int freq_hz,
+    StatsText mode, StatsText rst_sent, StatsText rst_rcvd,
+    StatsText exch_sent, StatsText exch_rcvd, StatsText, StatsText, StatsText,
+    StatsText, StatsText, StatsText, StatsText, StatsText, StatsText,
+    StatsText prefix, int, int, int, double, double, StatsText,
+    StatsText extra, StatsText, StatsText band, StatsText) {
+  return g_plugin.RemoveData(ReadQso(my_call, call, time, freq_hz, mode,
+                                     rst_sent, rst_rcvd, exch_sent, exch_rcvd,
+                                     prefix, extra, band));
+}
+
+const char* STATS_CDECL GetResult0(int* score) {
+  int32_t value = 0;
+  const char* text = g_plugin.GetResult(&value);
+  if (score != nullptr) *score = value;
+  return text;
+}
+
+int STATS_CDECL CheckCall0(StatsText call, unsigned int, unsigned int,
+                           StatsText mode, StatsText, StatsText, StatsText,
+                           StatsText, StatsText, StatsText, StatsText,
+                           StatsText, StatsText, StatsText, int, int, int,
+                           double, double, StatsText, StatsText, StatsText,
+                           StatsText, StatsText, StatsText band, StatsText,
+                           char*, char* warning) {
+  return g_plugin.CheckCall(AsText(call), AsText(mode), AsText(band),
+                            warning);
+}
+
+int STATS_CDECL IsValidExchg0(StatsText exchange, StatsText, StatsText,
+                              StatsText, int, int, int) {
+  return stats::IsValidExchange(AsText(exchange)) ? 1 : 0;
+}
+
+int STATS_CDECL GetExchgCount0(StatsText, StatsText, StatsText) {
+  return stats::kExchangeCount;
+}
+
+int STATS_CDECL GetNumberOfSets(void) { return 1; }
+
+const char* STATS_CDECL GetSetName(int index) {
+  return index == 0 ? kSetName : kNoSetName;
+}
+
+void STATS_CDECL SetupSet0(void) {
+  stats::DefaultPlatform()->ShowMessage(stats::kSetupMessage);
+}
+
+}  // extern "C"

@@ -1,0 +1,36 @@
+// One accepted contact as the plug-in keeps it.
+#ifndef STATS_PLUGIN_QSO_RECORD_H_
+#define STATS_PLUGIN_QSO_RECORD_H_
+
+#include <cstdint>
+#include <string>
+
+#include "plugin/date_time.h"
+
+namespace stats {
+
+struct QsoRecord {
+  std::string call;       // the worked station
+  std::string prefix;     // its country prefix
+  std::string extra;      // a further host text; only the duplicate test reads it
+  std::string band;       // as the host names it ("80", "20m", ...)
+  std::string mode;       // "CW", "BPSK63", "BPSK62" or "SSB"
+  std::string rst_rcvd;
+  std::string rst_sent;
+  std::string exch_rcvd;  // the district code received
+  std::string exch_sent;
+  std::string mult;       // multiplier key; this contest uses the received code
+  int32_t freq_khz = 0;
+  DateTime time;
+};
+
+// The duplicate test: all ten texts, the frequency and the time (status and
+// day count) equal. A NaN day count equals nothing, as in a plain comparison.
+bool operator==(const QsoRecord& a, const QsoRecord& b);
+inline bool operator!=(const QsoRecord& a, const QsoRecord& b) {
+  return !(a == b);
+}
+
+}  // namespace stats
+
+#endif  // STATS_PLUGIN_QSO_RECORD_H_

@@ -1,0 +1,210 @@
+// Tests of the QSO table: admission, duplicates, removal, the band list and
+// the tour lookup, against the plain linear-scan table the rules describe.
+#include "plugin/qso_table.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace stats {
+namespace {
+
+QsoRecord Qso(std::string call, std::string band, std::string mode,
+              double day_count = 40971.5) {
+  QsoRecord r;
+  r.call = std::move(call);
+  r.band = std::move(band);
+  r.mode = std::move(mode);
+  r.rst_sent = "599";
+  r.rst_rcvd = "599";
+  r.exch_sent = "MA";
+  r.exch_rcvd = "TW";
+  r.mult = "TW";
+  r.freq_khz = 3512;
+  r.time = DateTime{day_count, kDateTimeValid};
+  return r;
+}
+
+std::vector<std::string> Bands(const QsoTable& table) {
+  std::vector<std::string> bands;
+  for (uint32_t id : table.band_list()) bands.push_back(table.band_text(id));
+  return bands;
+}
+
+TEST(QsoTableTest, EqualRecordsAreStoredOnce) {
+  QsoTable table;
+  table.Admit(Qso("QQ1AAA", "80", "CW"));
+  table.Admit(Qso("QQ1AAA", "80", "CW"));
+  EXPECT_EQ(table.size(), 1u);
+
+  // Any one field that differs makes a QSO of its own.
+  QsoRecord other = Qso("QQ1AAA", "80", "CW");
+  other.rst_sent = "579";
+  table.Admit(other);
+  other = Qso("QQ1AAA", "80", "CW");
+  other.extra = "x";
+  table.Admit(other);
+  other = Qso("QQ1AAA", "80", "CW");
+  other.time.status = kDateTimeInvalid;
+  table.Admit(other);
+  other = Qso("QQ1AAA", "80", "CW");
+  other.freq_khz = 3513;
+  table.Admit(other);
+  EXPECT_EQ(table.size(), 5u);
+
+  // 0.0 and -0.0 are the same moment.
+  table.Admit(Qso("QQ2BBB", "40", "SSB", 0.0));
+  table.Admit(Qso("QQ2BBB", "40", "SSB", -0.0));
+  EXPECT_EQ(table.size(), 6u);
+}
+
+TEST(QsoTableTest, RemovalTakesTheEarliestOfCallModeAndBand) {
+  QsoTable table;
+  table.Admit(Qso("QQ1AAA", "80", "CW", 40971.10));
+  table.Admit(Qso("QQ2BBB", "80", "CW", 40971.15));
+  table.Admit(Qso("QQ1AAA", "80", "CW", 40971.20));
+  table.Admit(Qso("QQ1AAA", "80", "SSB", 40971.25));
+
+  EXPECT_FALSE(table.RemoveFirst("QQ1AAA", "CW", "40"));   // other band
+  EXPECT_FALSE(table.RemoveFirst("qq1aaa", "CW", "80"));   // case matters
+  EXPECT_FALSE(table.RemoveFirst("QQ1AAA", "RTTY", "80"));
+  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", "CW", "80"));
+  std::vector<QsoRecord> left = table.Records();
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[0].call, "QQ2BBB");
+  EXPECT_EQ(left[1].time.day_count, 40971.20);  // the later one stays, in order
+  EXPECT_EQ(left[2].mode, "SSB");
+
+  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", "CW", "80"));
+  EXPECT_FALSE(table.RemoveFirst("QQ1AAA", "CW", "80"));
+  EXPECT_EQ(table.size(), 2u);
+
+  // A removed QSO may be admitted again.
+  table.Admit(Qso("QQ1AAA", "80", "CW", 40971.10));
+  EXPECT_EQ(table.size(), 3u);
+  EXPECT_EQ(table.Records().back().time.day_count, 40971.10);
+}
+
+TEST(QsoTableTest, BandListKeepsFirstAppearanceAndOutlivesRemoval) {
+  QsoTable table;
+  table.Admit(Qso("QQ1AAA", "80", "CW"));
+  table.Admit(Qso("QQ2BBB", "40", "CW"));
+  table.Admit(Qso("QQ3CCC", "80", "CW"));
+  table.Admit(Qso("QQ4DDD", "80m", "BPSK62"));  // 80 and 80m are two bands
+  EXPECT_EQ(Bands(table), (std::vector<std::string>{"80", "40", "80m"}));
+
+  ASSERT_TRUE(table.RemoveFirst("QQ2BBB", "CW", "40"));
+  EXPECT_EQ(Bands(table), (std::vector<std::string>{"80", "40", "80m"}));
+
+  table.Clear();
+  EXPECT_EQ(table.size(), 0u);
+  EXPECT_TRUE(table.band_list().empty());
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "80", "CW", 12));
+}
+
+TEST(QsoTableTest, TourLookupByCallBandModeAndHour) {
+  QsoTable table;
+  const double day = 40971;
+  table.Admit(Qso("QQ1AAA", "20", "CW", day + 14.5 / 24));    // 14:30
+  table.Admit(Qso("QQ2BBB", "20", "CW", day + (14 * 3600 - 0.4) / 86400));
+  QsoRecord invalid = Qso("QQ3CCC", "20", "CW", day + 14.5 / 24);
+  invalid.time.status = kDateTimeInvalid;
+  table.Admit(invalid);
+
+  EXPECT_TRUE(table.HasQsoInHour("QQ1AAA", "20", "CW", 14));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "CW", 13));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "SSB", 14));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "40", "CW", 14));
+  EXPECT_TRUE(table.HasQsoInHour("QQ2BBB", "20", "CW", 14));  // 13:59:59.6
+  EXPECT_FALSE(table.HasQsoInHour("QQ2BBB", "20", "CW", 13));
+  for (int hour = 0; hour < 24; ++hour) {
+    EXPECT_FALSE(table.HasQsoInHour("QQ3CCC", "20", "CW", hour));
+  }
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "CW", -1));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "CW", 24));
+
+  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", "CW", "20"));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "CW", 14));
+}
+
+TEST(QsoTableTest, TextsAreCopiedWhole) {
+  QsoTable table;
+  QsoRecord big = Qso(std::string(1 << 20, 'Q'), "80", "CW");
+  big.extra = std::string("\x80\xFF\x01 \xC2", 5);
+  table.Admit(big);
+  std::vector<QsoRecord> records = table.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0], big);
+  EXPECT_TRUE(table.HasQsoInHour(big.call, "80", "CW", 12));
+}
+
+// The plain table of the rules: linear scans over vectors.
+struct PlainTable {
+  std::vector<QsoRecord> records;
+  std::vector<std::string> bands;
+
+  void Admit(const QsoRecord& r) {
+    bool seen = false;
+    for (const std::string& b : bands) seen = seen || b == r.band;
+    if (!seen) bands.push_back(r.band);
+    for (const QsoRecord& stored : records) {
+      if (stored == r) return;
+    }
+    records.push_back(r);
+  }
+  bool Remove(const std::string& call, const std::string& mode,
+              const std::string& band) {
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].call == call && records[i].mode == mode &&
+          records[i].band == band) {
+        records.erase(records.begin() + i);
+        return true;
+      }
+    }
+    return false;
+  }
+  bool InHour(const std::string& call, const std::string& band,
+              const std::string& mode, int hour) const {
+    for (const QsoRecord& r : records) {
+      if (r.call == call && r.band == band && r.mode == mode &&
+          QsoHour(r.time) == hour) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST(QsoTableTest, MatchesThePlainTableOverRandomPasses) {
+  std::mt19937 random(20261213);
+  const char* calls[] = {"QQ1AAA", "QQ2BBB", "QQ3CCC", "", "qq1aaa"};
+  const char* bands[] = {"80", "40", "080", "20"};
+  const char* modes[] = {"CW", "SSB", "BPSK63", "BPSK62"};
+  const char* codes[] = {"MW", "TW", "RA"};
+  for (int pass = 0; pass < 30; ++pass) {
+    QsoTable table;
+    PlainTable plain;
+    for (int step = 0; step < 400; ++step) {
+      QsoRecord r = Qso(calls[random() % 5], bands[random() % 4],
+                        modes[random() % 4], 40971 + (random() % 6) / 24.0);
+      r.exch_rcvd = r.mult = codes[random() % 3];
+      if (random() % 4 == 0) {
+        ASSERT_EQ(table.RemoveFirst(r.call, r.mode, r.band),
+                  plain.Remove(r.call, r.mode, r.band));
+      } else {
+        table.Admit(r);
+        plain.Admit(r);
+      }
+      const int hour = static_cast<int>(random() % 24);
+      ASSERT_EQ(table.HasQsoInHour(r.call, r.band, r.mode, hour),
+                plain.InHour(r.call, r.band, r.mode, hour));
+    }
+    ASSERT_EQ(table.Records(), plain.records);
+    ASSERT_EQ(Bands(table), plain.bands);
+  }
+}
+
+}  // namespace
+}  // namespace stats

@@ -1,0 +1,52 @@
+// Scoring of the whole log: band order, per-band tallies, totals.
+#ifndef STATS_PLUGIN_SCORING_H_
+#define STATS_PLUGIN_SCORING_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plugin/qso_table.h"
+
+namespace stats {
+
+struct BandTally {
+  std::string band;
+  int32_t qsos = 0;    // QSOs of the band with a non-empty call
+  int32_t points = 0;  // 3 x new_codes + qsos
+  int32_t new_codes = 0;  // distinct non-empty multiplier texts ("NEW")
+  int32_t bpsk63 = 0;
+  int32_t cw = 0;
+  int32_t ssb = 0;
+};
+
+struct LogScore {
+  std::vector<BandTally> bands;  // in band order
+  int32_t qsos_total = 0;        // every stored record, empty calls included
+  int32_t points_total = 0;
+  int32_t new_total = 0;
+  int32_t bpsk63_total = 0;
+  int32_t cw_total = 0;
+  int32_t ssb_total = 0;
+  int32_t score() const { return points_total; }
+};
+
+// True iff `a` sorts after `b` in the band order: each text is padded in
+// front with "0" to 20 characters and the padded texts compare bytewise as
+// unsigned characters, higher first. So 160 comes before 80, and "3.5"
+// before "14".
+bool BandPaddedLess(std::string_view a, std::string_view b);
+
+// Orders the band list in place exactly as an exchange sort over the
+// padded texts does (for each i, for each later j: swap when entry i is
+// below entry j). Bands whose padded texts tie ("80" and "080") keep the
+// exchange sort's own order.
+void OrderBands(QsoTable* table);
+
+// Orders the table's band list and tallies every band afresh.
+LogScore ScoreLog(QsoTable* table);
+
+}  // namespace stats
+
+#endif  // STATS_PLUGIN_SCORING_H_

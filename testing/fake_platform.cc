@@ -1,0 +1,98 @@
+// The in-memory platform of the unit tests.
+#include "testing/fake_platform.h"
+
+#include "platform/profile_file.h"
+
+namespace stats {
+namespace {
+
+class FakeWritableFile : public WritableFile {
+ public:
+  FakeWritableFile(FakePlatform* platform, std::string path)
+      : platform_(platform), path_(std::move(path)) {}
+
+  bool Append(std::string_view bytes) override {
+    if (closed_ || failed_) return false;
+    if (!platform_->Consume(bytes.size())) {
+      failed_ = true;
+      return false;
+    }
+    platform_->files[path_].append(bytes);
+    return true;
+  }
+  bool Flush() override { return !closed_ && !failed_; }
+  bool Close() override {
+    const bool ok = !closed_ && !failed_;
+    closed_ = true;
+    return ok;
+  }
+
+ private:
+  FakePlatform* platform_;
+  std::string path_;
+  bool closed_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+bool FakePlatform::Consume(size_t bytes) {
+  if (disk_space < 0) return true;
+  if (static_cast<long long>(bytes) > disk_space) {
+    disk_space = 0;
+    return false;
+  }
+  disk_space -= static_cast<long long>(bytes);
+  return true;
+}
+
+std::string FakePlatform::ReadProfileString(const std::string& path,
+                                            const std::string& section,
+                                            const std::string& key,
+                                            const std::string& default_value,
+                                            size_t buffer_size) {
+  auto file = files.find(path);
+  const std::string text = file == files.end() ? std::string() : file->second;
+  return ProfileGetString(text, section, key, default_value, buffer_size);
+}
+
+bool FakePlatform::WriteProfileString(const std::string& path,
+                                      const std::string& section,
+                                      const std::string& key,
+                                      const std::string& value) {
+  if (unwritable.count(path)) return false;
+  std::string updated = ProfileSetString(files[path], section, key, value);
+  if (!Consume(updated.size())) return false;
+  files[path] = std::move(updated);
+  return true;
+}
+
+std::unique_ptr<WritableFile> FakePlatform::NewWritableFile(
+    const std::string& path) {
+  if (unwritable.count(path)) return nullptr;
+  files[path].clear();
+  return std::make_unique<FakeWritableFile>(this, path);
+}
+
+bool FakePlatform::ReadWholeFile(const std::string& path, std::string* bytes) {
+  auto file = files.find(path);
+  if (file == files.end()) return false;
+  *bytes = file->second;
+  return true;
+}
+
+bool FakePlatform::ReplaceFile(const std::string& from,
+                               const std::string& to) {
+  auto source = files.find(from);
+  if (source == files.end() || unwritable.count(to)) return false;
+  files[to] = std::move(source->second);
+  files.erase(from);
+  return true;
+}
+
+DialogResult FakePlatform::RunHeaderDialog(HeaderDialogFields* fields) {
+  dialogs_shown.push_back(*fields);
+  return dialog_responder ? dialog_responder(fields) : DialogResult::kCancel;
+}
+
+}  // namespace stats
