@@ -1,0 +1,79 @@
+// Reads an ADIF log (the .adi text form) into header fields and QSO records.
+#ifndef STATS_HOST_ADIF_READER_H_
+#define STATS_HOST_ADIF_READER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stats::host {
+
+// One data specifier <NAME:LENGTH[:TYPE]>data.
+struct AdifField {
+  std::string name;  // upper-cased: ADIF field names ignore case
+  std::string type;  // the optional type indicator as written, often empty
+  std::string data;  // exactly LENGTH bytes, any values (cp1251 included)
+};
+
+// Returns the data of the first field called `name` (any case), or null.
+const std::string* FindAdifField(const std::vector<AdifField>& fields,
+                                 std::string_view name);
+
+// The fields between two <EOR> markers.
+struct AdifRecord {
+  std::vector<AdifField> fields;
+  size_t offset = 0;  // byte offset of the record's first tag in the text
+
+  const std::string* Find(std::string_view name) const {
+    return FindAdifField(fields, name);
+  }
+};
+
+struct AdifLog {
+  bool has_header = false;        // an <EOH> was read
+  std::vector<AdifField> header;  // fields before <EOH>; free text is dropped
+  std::vector<AdifRecord> records;
+};
+
+enum class AdifErrorKind {
+  kNone,
+  kUnterminatedTag,   // '<' with no '>' before the next '<' or the end
+  kBadName,           // empty name, or a name holding a blank
+  kBadLength,         // length missing or not a plain decimal number
+  kLengthTooLarge,    // length above kMaxAdifFieldLength
+  kTruncatedData,     // fewer bytes left than the length announces
+  kMissingLength,     // a field tag other than <EOH>/<EOR> without a length
+  kMarkerWithLength,  // <EOH:...> or <EOR:...>
+  kMisplacedHeader,   // <EOH> after a record, or a second <EOH>
+  kMissingEor,        // fields after the last <EOR>
+};
+
+// Larger lengths are refused before any data is read: no real field comes
+// near it, and it keeps a corrupt length from reading as a huge request.
+inline constexpr size_t kMaxAdifFieldLength = 64u << 20;
+
+// Where and why a log could not be read.
+struct AdifError {
+  AdifErrorKind kind = AdifErrorKind::kNone;
+  size_t offset = 0;  // byte offset of the offending tag (or of the end)
+  size_t line = 0;    // 1-based line of `offset`
+  size_t record = 0;  // 1-based number of the record being read; 0 = header
+  std::string field;  // the tag's name as written, when there is one
+
+  bool ok() const { return kind == AdifErrorKind::kNone; }
+  // One line, e.g. "line 3, byte 57, record 2, field CALL: length is not a
+  // number". No line end.
+  std::string Message() const;
+};
+
+// Parses `text`. A header is the part up to <EOH>; without <EOH> every field
+// belongs to a record. Text outside tags and data (comments, line ends) is
+// ignored. Returns true and fills `log` when the whole text is well formed;
+// otherwise returns false, fills `error` and leaves `log` holding what was
+// read before the fault.
+bool ParseAdif(std::string_view text, AdifLog* log, AdifError* error);
+
+}  // namespace stats::host
+
+#endif  // STATS_HOST_ADIF_READER_H_
