@@ -7,8 +7,11 @@
 namespace stats {
 
 // Shows the dialog modally, without a parent window, with `fields` in its
-// controls. On OK copies the controls back into `fields` (all but CLAIMED's
-// meaning is the caller's business: the dialog hands back all fourteen).
+// controls, and returns when the operator closes it. On OK (the button, or
+// Enter in a single-line field) the text of every control, CLAIMED included,
+// is copied back into `fields`; which of them to keep is the caller's
+// business. CANCEL, Esc, the close box and a dialog that cannot be shown
+// give kCancel and leave `fields` as they were.
 DialogResult RunCabrilloHeaderDialog(HeaderDialogFields* fields);
 
 }  // namespace stats

@@ -1,0 +1,414 @@
+// Tests of the Cabrillo log that whole scoring passes write.
+// Expected bytes are the log robot's format: header, "cabrillo.ini", QSO
+// lines, END-OF-LOG.
+#include "cabrillo/cabrillo_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "plugin/contest_plugin.h"
+#include "testing/fake_platform.h"
+
+namespace stats {
+namespace {
+
+constexpr char kIni[] = "Plugins\\ZORMI.ini";
+
+DateTime At(int day, int hour, int minute, int second = 0) {
+  return FromCalendarTime({2012, 2, day, hour, minute, second});
+}
+
+TEST(CabrilloModeCodeTest, MapsTheContestModes) {
+  const struct {
+    const char* mode;
+    const char* code;
+  } kCases[] = {
+      {"CW", "CW"},       {"BPSK63", "PM"}, {"BPSK62", "PM"},
+      {"SSB", "PH"},      {"cw", "??"},     {"RTTY", "??"},
+      {"", "??"},         {"SSB ", "??"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.mode);
+    EXPECT_EQ(CabrilloModeCode(c.mode), c.code);
+  }
+}
+
+TEST(AddCabrilloQsoTest, FormatsTheQsoLine) {
+  DateTime invalid = At(23, 14, 5);
+  invalid.status = kDateTimeInvalid;
+  const struct {
+    const char* what;
+    const char* own_call;
+    const char* call;
+    int32_t freq_khz;
+    const char* mode_code;
+    DateTime time;
+    const char* rst_sent;
+    const char* exch_sent;
+    const char* rst_rcvd;
+    const char* exch_rcvd;
+    std::string line;
+  } kCases[] = {
+      // The contest's own example: 14025 kHz CW at 14:05 on 23 February.
+      {"example", "QQ1AAA", "QQ9ZZZ", 14025, "CW", At(23, 14, 5), "599", "MA",
+       "599", "TW",
+       "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        599 MA     QQ9ZZZ        "
+       "599 TW\r\n"},
+      // Four digits of kHz leave two blanks after "QSO:".
+      {"80 m", "QQ1AAA", "QQ9ZZZ", 3512, "PM", At(23, 9, 0), "599", "MA",
+       "599", "TW",
+       "QSO:  3512 PM 2012-02-23 0900 QQ1AAA        599 MA     QQ9ZZZ        "
+       "599 TW\r\n"},
+      // Seconds are dropped, not rounded into the minute.
+      {"seconds", "QQ1AAA", "QQ9ZZZ", 7010, "CW", At(1, 23, 59, 59), "5NN",
+       "MA", "5NN", "TW",
+       "QSO:  7010 CW 2012-02-01 2359 QQ1AAA        5NN MA     QQ9ZZZ        "
+       "5NN TW\r\n"},
+      // Widths are minimums: long values push the later columns right.
+      {"long values", "QQ1AAA/QQ2BBB/P", "QQ9ZZZ/QQ8YYY/M", 123456, "PH",
+       At(23, 14, 5), "5999", "MA-MA-MA", "59", "TW",
+       "QSO: 123456 PH 2012-02-23 1405 QQ1AAA/QQ2BBB/P 5999 MA-MA-MA "
+       "QQ9ZZZ/QQ8YYY/M 59  TW\r\n"},
+      // A time without calendar form leaves its column empty.
+      {"invalid time", "QQ1AAA", "QQ9ZZZ", 14025, "CW", invalid, "599", "MA",
+       "599", "TW",
+       "QSO: 14025 CW  QQ1AAA        599 MA     QQ9ZZZ        599 TW\r\n"},
+      // Empty texts are padded like any other.
+      {"empty texts", "", "", 0, "??", At(23, 0, 0), "", "", "", "",
+       "QSO:     0 ?? 2012-02-23 0000" + std::string(44, ' ') + "\r\n"},
+      // Code page 1251 bytes count one column each.
+      {"cp1251", "QQ1AAA", "\xD0\xC0\xC4", 14025, "CW", At(23, 14, 5), "599",
+       "\xCC\xC0", "599", "\xD2\xC2",
+       "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        599 \xCC\xC0     "
+       "\xD0\xC0\xC4           599 \xD2\xC2\r\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    StationSettings settings;
+    settings.callsign = c.own_call;
+    settings.qso_lines = {"first\r\n"};
+    AddCabrilloQso(&settings, c.call, c.freq_khz, c.mode_code, c.time,
+                   c.rst_sent, c.exch_sent, c.rst_rcvd, c.exch_rcvd);
+    ASSERT_EQ(settings.qso_lines.size(), 2u);
+    EXPECT_EQ(settings.qso_lines[1], c.line);
+  }
+}
+
+// One logged QSO as the host hands it over.
+HostQso Qso(const char* call, uint32_t freq_hz, const char* mode,
+            const char* band, DateTime time, const char* rst_sent = "599",
+            const char* rst_rcvd = "599", const char* exch_rcvd = "TW") {
+  HostQso qso;
+  qso.my_call = "QQ1AAA";
+  qso.call = call;
+  qso.time = time;
+  qso.freq_hz = freq_hz;
+  qso.mode = mode;
+  qso.rst_sent = rst_sent;
+  qso.rst_rcvd = rst_rcvd;
+  qso.exch_sent = "MA";
+  qso.exch_rcvd = exch_rcvd;
+  qso.band = band;
+  return qso;
+}
+
+// The five QSOs of the sample pass: 20 m scores 2 + 3, 80 m 2 + 3, and the
+// QSO without a call on 40 m scores nothing but is logged all the same.
+void AddSampleLog(ContestPlugin* plugin) {
+  plugin->AddData(Qso("QQ9ZZZ", 14025000, "CW", "20", At(23, 14, 5)));
+  plugin->AddData(Qso("QQ8YYY", 14200999, "SSB", "20", At(23, 14, 31), "59",
+                      "57"));
+  plugin->AddData(Qso("QQ7XXX", 3580500, "BPSK63", "80", At(23, 15, 2, 59),
+                      "599", "599", "MW"));
+  plugin->AddData(Qso("QQ6WWW", 3585000, "BPSK62", "80", At(23, 15, 10),
+                      "599", "599", "MW"));
+  plugin->AddData(Qso("", 7010000, "CW", "40", At(23, 16, 0)));
+}
+
+constexpr char kSampleQsoLines[] =
+    "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        599 MA     QQ9ZZZ        "
+    "599 TW\r\n"
+    "QSO: 14200 PH 2012-02-23 1431 QQ1AAA        59  MA     QQ8YYY        "
+    "57  TW\r\n"
+    "QSO:  3580 PM 2012-02-23 1502 QQ1AAA        599 MA     QQ7XXX        "
+    "599 MW\r\n"
+    "QSO:  3585 PM 2012-02-23 1510 QQ1AAA        599 MA     QQ6WWW        "
+    "599 MW\r\n"
+    "QSO:  7010 CW 2012-02-23 1600 QQ1AAA        599 MA                   "
+    "599 TW\r\n";
+
+HeaderDialogFields Header() {
+  HeaderDialogFields fields;
+  fields.callsign = "QQ1AAA";
+  fields.claimed = "ignored";
+  fields.operators = "QQ1AAA QQ1BBB";
+  fields.name = "Ivan Petrov";
+  fields.address = "Line one\r\nLine two";
+  fields.email = "qq1aaa@example.org";
+  fields.club = "Tarvok Radio Club";
+  fields.soapbox = "First line\r\nSecond line\r\nThird line";
+  fields.contest = "TARVOK MELINDRASTU";
+  fields.category_operator = "SINGLE-OP";
+  fields.category_band = "ALL";
+  fields.category_power = "HIGH";
+  fields.category_overlay = "ROOKIE";
+  fields.location = "MA";
+  return fields;
+}
+
+FakePlatform::DialogResponder Confirm(HeaderDialogFields fields = Header()) {
+  return [fields](HeaderDialogFields* shown) {
+    *shown = fields;
+    return DialogResult::kOk;
+  };
+}
+
+std::set<std::string> FileNames(const FakePlatform& platform) {
+  std::set<std::string> names;
+  for (const auto& file : platform.files) names.insert(file.first);
+  return names;
+}
+
+TEST(CabrilloExportTest, WritesTheWholeLogOfAConfirmedPass) {
+  FakePlatform platform;
+  platform.dialog_responder = Confirm();
+  // The operator's extra lines, the last one without its line end.
+  platform.files["cabrillo.ini"] = "X-NOTE: first\r\nX-NOTE: second";
+  ContestPlugin plugin(&platform);
+  plugin.ResetStats("QQ1AAA", 1);
+  AddSampleLog(&plugin);
+  int32_t handed_back = 0;
+  const std::string summary = plugin.GetResult(&handed_back);
+
+  EXPECT_EQ(handed_back, -1);
+  EXPECT_NE(summary.find("\r\nScore: 10\r\n"), std::string::npos) << summary;
+  EXPECT_EQ(platform.files["QQ1AAA.cbr"],
+            std::string("START-OF-LOG: 3.0\r\n"
+                        "TARVOK MELINDRASTU\r\n"
+                        "CALLSIGN: QQ1AAA\r\n"
+                        "CATEGORY-OPERATOR: SINGLE-OP\r\n"
+                        "CATEGORY-BAND: ALL\r\n"
+                        "CATEGORY-POWER: HIGH\r\n"
+                        "CATEGORY-OVERLAY: ROOKIE\r\n"
+                        "LOCATION: MA\r\n"
+                        "CLAIMED-SCORE: 10\r\n"
+                        "CLUB: Tarvok Radio Club\r\n"
+                        "CREATED-BY: MixW \r\n"
+                        "EMAIL: qq1aaa@example.org\r\n"
+                        "NAME: Ivan Petrov\r\n"
+                        "ADDRESS: Line one\r\n"
+                        "ADDRESS: Line two\r\n"
+                        "OPERATORS: QQ1AAA QQ1BBB\r\n"
+                        "SOAPBOX: First line\r\n"
+                        "SOAPBOX: Second line\r\n"
+                        "SOAPBOX: Third line\r\n"
+                        "X-NOTE: first\r\n"
+                        "X-NOTE: second") +
+                kSampleQsoLines + "END-OF-LOG:\r\n");
+  EXPECT_EQ(platform.files[kIni],
+            "[Settings]\r\n"
+            "Operators=QQ1AAA QQ1BBB\r\n"
+            "Name=Ivan Petrov\r\n"
+            "Address=Line one<CR><LF>Line two\r\n"
+            "Category=SINGLE-OP\r\n"
+            "Contest=TARVOK MELINDRASTU\r\n"
+            "Email=qq1aaa@example.org\r\n"
+            "Club=Tarvok Radio Club\r\n"
+            "SoapBox=First line<CR><LF>Second line<CR><LF>Third line\r\n"
+            "Claimed=10\r\n");
+  EXPECT_EQ(platform.files["cabrillo.ini"], "X-NOTE: first\r\nX-NOTE: second");
+  EXPECT_EQ(FileNames(platform),
+            (std::set<std::string>{"QQ1AAA.cbr", "Plugins\\ZORMI.ini",
+                                   "cabrillo.ini", "err.txt"}));
+}
+
+TEST(CabrilloExportTest, FileNameComesFromTheHostsCallsign) {
+  const struct {
+    const char* what;
+    const char* my_call;
+    const char* file_name;
+  } kCases[] = {
+      {"portable", "QQ1AAA/P", "QQ1AAA_P.cbr"},
+      {"empty", "", "ZORMI.cbr"},
+      {"blanks", "  ", "ZORMI.cbr"},
+      {"drive and stream", "C:\\QQ1AAA:x", "C__QQ1AAA_x.cbr"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform platform;
+    HeaderDialogFields typed = Header();
+    typed.callsign = "QQ2BBB";  // the header follows the dialog, the name not
+    platform.dialog_responder = Confirm(typed);
+    ContestPlugin plugin(&platform);
+    plugin.ResetStats(c.my_call, 1);
+    int32_t handed_back = 0;
+    plugin.GetResult(&handed_back);
+    EXPECT_EQ(handed_back, -1);
+    // An empty log: the header and END-OF-LOG right after it.
+    EXPECT_EQ(platform.files[c.file_name],
+              "START-OF-LOG: 3.0\r\n"
+              "TARVOK MELINDRASTU\r\n"
+              "CALLSIGN: QQ2BBB\r\n"
+              "CATEGORY-OPERATOR: SINGLE-OP\r\n"
+              "CATEGORY-BAND: ALL\r\n"
+              "CATEGORY-POWER: HIGH\r\n"
+              "CATEGORY-OVERLAY: ROOKIE\r\n"
+              "LOCATION: MA\r\n"
+              "CLAIMED-SCORE: 0\r\n"
+              "CLUB: Tarvok Radio Club\r\n"
+              "CREATED-BY: MixW \r\n"
+              "EMAIL: qq1aaa@example.org\r\n"
+              "NAME: Ivan Petrov\r\n"
+              "ADDRESS: Line one\r\n"
+              "ADDRESS: Line two\r\n"
+              "OPERATORS: QQ1AAA QQ1BBB\r\n"
+              "SOAPBOX: First line\r\n"
+              "SOAPBOX: Second line\r\n"
+              "SOAPBOX: Third line\r\n"
+              "END-OF-LOG:\r\n");
+    EXPECT_EQ(FileNames(platform),
+              (std::set<std::string>{c.file_name, "Plugins\\ZORMI.ini",
+                                     "err.txt"}));
+  }
+}
+
+TEST(CabrilloExportTest, EmptyHeaderValuesKeepTheirTags) {
+  FakePlatform platform;
+  platform.dialog_responder = Confirm(HeaderDialogFields());
+  ContestPlugin plugin(&platform);
+  plugin.ResetStats("QQ1AAA", 1);
+  int32_t handed_back = 0;
+  plugin.GetResult(&handed_back);
+  EXPECT_EQ(platform.files["QQ1AAA.cbr"],
+            "START-OF-LOG: 3.0\r\n"
+            "TARVOK MELINDRASTU\r\n"
+            "CALLSIGN: \r\n"
+            "CATEGORY-OPERATOR: \r\n"
+            "CATEGORY-BAND: \r\n"
+            "CATEGORY-POWER: \r\n"
+            "CATEGORY-OVERLAY: \r\n"
+            "LOCATION: \r\n"
+            "CLAIMED-SCORE: 0\r\n"
+            "CLUB: \r\n"
+            "CREATED-BY: MixW \r\n"
+            "EMAIL: \r\n"
+            "NAME: \r\n"
+            "ADDRESS: \r\n"
+            "OPERATORS: \r\n"
+            "SOAPBOX: \r\n"
+            "END-OF-LOG:\r\n");
+}
+
+TEST(CabrilloExportTest, EveryGetResultWritesEachQsoOnce) {
+  FakePlatform platform;
+  platform.dialog_responder = Confirm();
+  ContestPlugin plugin(&platform);
+  plugin.ResetStats("QQ1AAA", 1);
+  AddSampleLog(&plugin);
+  int32_t handed_back = 0;
+  plugin.GetResult(&handed_back);
+  const std::string first = platform.files["QQ1AAA.cbr"];
+  plugin.GetResult(&handed_back);
+  EXPECT_EQ(handed_back, -1);
+  EXPECT_EQ(platform.files["QQ1AAA.cbr"], first);
+  const size_t qsos_at = first.find(kSampleQsoLines);
+  ASSERT_NE(qsos_at, std::string::npos);
+  EXPECT_EQ(first.substr(qsos_at), std::string(kSampleQsoLines) +
+                                       "END-OF-LOG:\r\n");
+
+  // A QSO added after GetResult0 belongs to the same pass.
+  plugin.AddData(Qso("QQ5VVV", 7020000, "CW", "40", At(23, 16, 30)));
+  plugin.GetResult(&handed_back);
+  EXPECT_EQ(platform.files["QQ1AAA.cbr"].substr(qsos_at),
+            std::string(kSampleQsoLines) +
+                "QSO:  7020 CW 2012-02-23 1630 QQ1AAA        599 MA     "
+                "QQ5VVV        599 TW\r\n"
+                "END-OF-LOG:\r\n");
+  EXPECT_NE(platform.files["QQ1AAA.cbr"].find("CLAIMED-SCORE: 14\r\n"),
+            std::string::npos);
+}
+
+TEST(CabrilloExportTest, AFailedWriteKeepsThePreviousLogAndLeavesNoPart) {
+  FakePlatform platform;
+  platform.dialog_responder = Confirm();
+  ContestPlugin plugin(&platform);
+  plugin.ResetStats("QQ1AAA", 1);
+  AddSampleLog(&plugin);
+  int32_t handed_back = 0;
+  plugin.GetResult(&handed_back);
+  const std::string previous = platform.files["QQ1AAA.cbr"];
+  const std::set<std::string> names = FileNames(platform);
+
+  // The next pass's log is as long; the disk fills somewhere inside it.
+  HeaderDialogFields changed = Header();
+  changed.name = "Petr Ivanov";
+  platform.dialog_responder = Confirm(changed);
+  for (size_t spare : {size_t{0}, size_t{1}, size_t{400}, size_t{600},
+                       previous.size() - 1}) {
+    SCOPED_TRACE(spare);
+    plugin.ResetStats("QQ1AAA", 1);
+    AddSampleLog(&plugin);
+    // The "Claimed" update rewrites the settings file first.
+    platform.disk_space =
+        static_cast<long long>(platform.files[kIni].size() + spare);
+    handed_back = 0;
+    plugin.GetResult(&handed_back);
+    platform.disk_space = -1;
+    EXPECT_EQ(handed_back, -1);
+    EXPECT_EQ(platform.files["QQ1AAA.cbr"], previous);
+    EXPECT_EQ(FileNames(platform), names);
+  }
+
+  // A name the file system refuses: nothing is written, nothing is left.
+  platform.files.erase("QQ1AAA.cbr");
+  platform.unwritable.insert("QQ1AAA.cbr");
+  plugin.ResetStats("QQ1AAA", 1);
+  plugin.GetResult(&handed_back);
+  EXPECT_EQ(handed_back, -1);
+  EXPECT_EQ(FileNames(platform),
+            (std::set<std::string>{"Plugins\\ZORMI.ini", "err.txt"}));
+}
+
+TEST(CabrilloExportTest, AnOlderLogIsReplacedWhole) {
+  FakePlatform platform;
+  platform.files["QQ1AAA.cbr"] = std::string(100000, '#');
+  platform.dialog_responder = Confirm();
+  ContestPlugin plugin(&platform);
+  plugin.ResetStats("QQ1AAA", 1);
+  int32_t handed_back = 0;
+  plugin.GetResult(&handed_back);
+  const std::string& log = platform.files["QQ1AAA.cbr"];
+  EXPECT_EQ(log.substr(0, 19), "START-OF-LOG: 3.0\r\n");
+  EXPECT_EQ(log.find('#'), std::string::npos);
+  EXPECT_EQ(log.substr(log.size() - 13), "END-OF-LOG:\r\n");
+}
+
+TEST(CabrilloExportTest, NoLogWithoutARequestAndAConfirmedHeader) {
+  FakePlatform platform;
+  ContestPlugin plugin(&platform);
+  int32_t handed_back = 0;
+
+  // Requested, but the header dialog was cancelled.
+  plugin.ResetStats("QQ1AAA", 1);
+  AddSampleLog(&plugin);
+  plugin.GetResult(&handed_back);
+  EXPECT_EQ(handed_back, 10);
+  EXPECT_EQ(platform.files.count("QQ1AAA.cbr"), 0u);
+
+  // Confirmed in one pass, not requested in the next.
+  platform.dialog_responder = Confirm();
+  plugin.ResetStats("QQ1AAA", 1);
+  plugin.GetResult(&handed_back);
+  platform.files.erase("QQ1AAA.cbr");
+  plugin.ResetStats("QQ1AAA", 0);
+  AddSampleLog(&plugin);
+  plugin.GetResult(&handed_back);
+  EXPECT_EQ(handed_back, 10);
+  EXPECT_EQ(platform.files.count("QQ1AAA.cbr"), 0u);
+  EXPECT_EQ(platform.dialogs_shown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace stats

@@ -1,0 +1,287 @@
+// Tests of the station settings kept in "Plugins\ZORMI.ini".
+// What the dialog shows, what OK stores and in which form, what CANCEL
+// leaves alone.
+#include "cabrillo/station_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/fake_platform.h"
+
+namespace stats {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr char kIni[] = "Plugins\\ZORMI.ini";
+
+struct ReplaceCase {
+  const char* what;
+  std::string text;
+  const char* find;
+  const char* replacement;
+  std::string expected;
+  size_t count;
+};
+
+TEST(ReplaceAllTest, ReplacesLeftToRightWithoutOverlap) {
+  const ReplaceCase kCases[] = {
+      // Every occurrence.
+      {"all", "QQ1/AAA/P", "/", "_", "QQ1_AAA_P", 2},
+      // Occurrences do not overlap; the scan goes on behind each one.
+      {"no overlap", "aaaaa", "aa", "b", "bba", 2},
+      // The inserted text is never scanned again.
+      {"not rescanned", "abc", "b", "bb", "abbc", 1},
+      {"grows", "<CR><CR>x", "<CR>", "\r\nSOAPBOX: ",
+       "\r\nSOAPBOX: \r\nSOAPBOX: x", 2},
+      {"removal", "a<LF>b<LF>", "<LF>", "", "ab", 2},
+      // Byte by byte, case-sensitive.
+      {"case", "Cr<cr><CR>", "<CR>", "\r", "Cr<cr>\r", 1},
+      // Equal find and replacement, or an empty find, change nothing.
+      {"equal", "xxx", "x", "x", "xxx", 0},
+      {"empty find", "abc", "", "z", "abc", 0},
+      {"empty text", "", "a", "b", "", 0},
+      {"find longer than text", "ab", "abc", "x", "ab", 0},
+  };
+  for (const ReplaceCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    size_t count = 99;
+    EXPECT_EQ(ReplaceAll(c.text, c.find, c.replacement, &count), c.expected);
+    EXPECT_EQ(count, c.count);
+  }
+  // NUL bytes are ordinary bytes.
+  EXPECT_EQ(ReplaceAll("a\0b\0"s, "\0"s, "_"), "a_b_");
+}
+
+DialogResult Cancel(HeaderDialogFields*) { return DialogResult::kCancel; }
+
+TEST(EditCabrilloHeaderTest, FileBaseFollowsTheHostsCallsign) {
+  const struct {
+    const char* what;
+    std::string callsign;
+    const char* file_base;
+  } kCases[] = {
+      {"plain", "QQ1AAA", "QQ1AAA"},
+      {"portable", "QQ1AAA/P", "QQ1AAA_P"},
+      {"backslash", "QQ1AAA\\M", "QQ1AAA_M"},
+      {"blanks only", "   ", "ZORMI"},
+      {"empty", "", "ZORMI"},
+      {"white space only", " \t\r\n\v\f", "ZORMI"},
+      // The blanks at both ends go, even when they are line ends.
+      {"trimmed", " \tQQ1AAA \r\n", "QQ1AAA"},
+      // A lone slash is not empty once replaced.
+      {"slash only", "/", "_"},
+      // No other folder, drive or stream can be named.
+      {"parent folder", "../QQ1AAA", ".._QQ1AAA"},
+      {"drive", "C:\\QQ1AAA", "C__QQ1AAA"},
+      {"stream", "QQ1AAA:log", "QQ1AAA_log"},
+      {"wildcards and quotes", "*?\"<>|", "______"},
+      // Control characters inside the call.
+      {"inner tab", "QQ1\tAAA", "QQ1_AAA"},
+      {"inner nul", "QQ1\0AAA"s, "QQ1_AAA"},
+      {"inner control", "QQ1\x01\x1f", "QQ1__"},
+      // Letters of code page 1251 stay.
+      {"cp1251", "\xD0\xC0\xC4\xC8\xCE", "\xD0\xC0\xC4\xC8\xCE"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform platform;
+    StationSettings settings;
+    EditCabrilloHeader(&platform, &settings, c.callsign);
+    EXPECT_EQ(settings.file_base, c.file_base);
+    EXPECT_EQ(settings.callsign, c.callsign);
+  }
+}
+
+TEST(EditCabrilloHeaderTest, FirstEditShowsTheDefaultsAndCancelWritesNothing) {
+  FakePlatform platform;
+  StationSettings settings;
+  settings.qso_lines = {"QSO: kept\r\n"};
+  EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 0);
+
+  ASSERT_EQ(platform.dialogs_shown.size(), 1u);
+  const HeaderDialogFields& shown = platform.dialogs_shown[0];
+  EXPECT_EQ(shown.callsign, "QQ1AAA");
+  EXPECT_EQ(shown.operators, "QQ1AAA");
+  EXPECT_EQ(shown.contest, "TARVOK MELINDRASTU");
+  EXPECT_EQ(shown.category_operator, "SINGLE-OP");
+  EXPECT_EQ(shown.category_band, "ALL");
+  EXPECT_EQ(shown.category_power, "HIGH");
+  for (const std::string* empty :
+       {&shown.claimed, &shown.club, &shown.email, &shown.name, &shown.soapbox,
+        &shown.address, &shown.category_overlay, &shown.location}) {
+    EXPECT_EQ(*empty, "");
+  }
+  EXPECT_TRUE(platform.files.empty());
+  EXPECT_EQ(settings.qso_lines.size(), 1u);
+}
+
+HeaderDialogFields Confirmed() {
+  HeaderDialogFields fields;
+  fields.callsign = "QQ1AAA";
+  fields.operators = "QQ1AAA QQ1BBB";
+  fields.name = "Ivan Petrov";
+  fields.address = "Line one\r\nLine two";
+  fields.email = "qq1aaa@example.org";
+  fields.club = "Tarvok Radio Club";
+  fields.soapbox = "First line\r\nSecond line\r\nThird line";
+  fields.contest = "TARVOK MELINDRASTU";
+  fields.category_operator = "SINGLE-OP";
+  fields.category_band = "ALL";
+  fields.category_power = "HIGH";
+  fields.category_overlay = "ROOKIE";
+  fields.location = "MA";
+  return fields;
+}
+
+// The operator's answer: `typed` in every field, except CLAIMED, which keeps
+// what the dialog showed unless `claimed` says otherwise.
+FakePlatform::DialogResponder Answer(HeaderDialogFields typed,
+                                     DialogResult result = DialogResult::kOk) {
+  return [typed, result](HeaderDialogFields* fields) {
+    const std::string claimed = fields->claimed;
+    *fields = typed;
+    if (typed.claimed.empty()) fields->claimed = claimed;
+    return result;
+  };
+}
+
+TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItsCabrilloForm) {
+  FakePlatform platform;
+  platform.dialog_responder = Answer(Confirmed());
+  StationSettings settings;
+  settings.qso_lines = {"QSO: from an earlier pass\r\n"};
+  EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 1);
+
+  EXPECT_EQ(platform.files[kIni],
+            "[Settings]\r\n"
+            "Operators=QQ1AAA QQ1BBB\r\n"
+            "Name=Ivan Petrov\r\n"
+            "Address=Line one<CR><LF>Line two\r\n"
+            "Category=SINGLE-OP\r\n"
+            "Contest=TARVOK MELINDRASTU\r\n"
+            "Email=qq1aaa@example.org\r\n"
+            "Club=Tarvok Radio Club\r\n"
+            "SoapBox=First line<CR><LF>Second line<CR><LF>Third line\r\n");
+  EXPECT_EQ(settings.address, "Line one\r\nADDRESS: Line two");
+  EXPECT_EQ(settings.soapbox,
+            "First line\r\nSOAPBOX: Second line\r\nSOAPBOX: Third line");
+  EXPECT_EQ(settings.operators, "QQ1AAA QQ1BBB");
+  EXPECT_EQ(settings.location, "MA");
+  EXPECT_EQ(settings.category_overlay, "ROOKIE");
+  EXPECT_TRUE(settings.qso_lines.empty());
+}
+
+TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
+  FakePlatform platform;
+  HeaderDialogFields typed = Confirmed();
+  // Typed "<CR>" is indistinguishable from a stored line break.
+  typed.address = "Street 1<CR>Town";
+  typed.category_operator = "MULTI-OP";
+  typed.contest = "OTHER CONTEST";
+  typed.category_band = "20M";
+  typed.category_power = "LOW";
+  platform.dialog_responder = Answer(typed);
+  StationSettings settings;
+  ASSERT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 1);
+  EXPECT_EQ(settings.address, "Street 1\r\nADDRESS: Town");
+  platform.WriteProfileString(kIni, "Settings", "Claimed", "1234");
+
+  platform.dialog_responder = Cancel;
+  ASSERT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 0);
+  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  EXPECT_EQ(shown.address, "Street 1\rTown");
+  EXPECT_EQ(shown.soapbox, "First line\r\nSecond line\r\nThird line");
+  EXPECT_EQ(shown.operators, "QQ1AAA QQ1BBB");
+  EXPECT_EQ(shown.name, "Ivan Petrov");
+  EXPECT_EQ(shown.email, "qq1aaa@example.org");
+  EXPECT_EQ(shown.club, "Tarvok Radio Club");
+  EXPECT_EQ(shown.claimed, "1234");
+  // The stored Category and Contest are never read back; band and power
+  // start afresh too.
+  EXPECT_EQ(shown.category_operator, "SINGLE-OP");
+  EXPECT_EQ(shown.contest, "TARVOK MELINDRASTU");
+  EXPECT_EQ(shown.category_band, "ALL");
+  EXPECT_EQ(shown.category_power, "HIGH");
+  // Overlay and location live in the process only.
+  EXPECT_EQ(shown.category_overlay, "ROOKIE");
+  EXPECT_EQ(shown.location, "MA");
+  StationSettings new_process;
+  EditCabrilloHeader(&platform, &new_process, "QQ1AAA");
+  EXPECT_EQ(platform.dialogs_shown.back().category_overlay, "");
+  EXPECT_EQ(platform.dialogs_shown.back().location, "");
+}
+
+TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheLoadedValues) {
+  // A file written by hand: comments, odd spacing, LF line ends, a value the
+  // dialog would change.
+  const std::string kBefore =
+      "; station details\n[settings]\n  Name = Old Name \nAddress=A<CR><LF>B\n"
+      "SoapBox=\"quoted\"\n\n[Other]\nx=1";
+  FakePlatform platform;
+  platform.files[kIni] = kBefore;
+  HeaderDialogFields typed = Confirmed();
+  typed.claimed = "999";
+  platform.dialog_responder = Answer(typed, DialogResult::kCancel);
+  StationSettings settings;
+  settings.qso_lines = {"QSO: kept\r\n"};
+
+  EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA/P"), 0);
+  EXPECT_EQ(platform.files[kIni], kBefore);
+  EXPECT_EQ(platform.files.size(), 1u);
+  EXPECT_EQ(settings.name, "Old Name");
+  EXPECT_EQ(settings.address, "A\r\nB");
+  EXPECT_EQ(settings.soapbox, "quoted");
+  EXPECT_EQ(settings.operators, "QQ1AAA/P");
+  EXPECT_EQ(settings.callsign, "QQ1AAA/P");
+  EXPECT_EQ(settings.claimed, "");
+  EXPECT_EQ(settings.location, "");
+  EXPECT_EQ(settings.qso_lines.size(), 1u);
+}
+
+TEST(EditCabrilloHeaderTest, ClaimedAndCallsignEditsDoNotReachTheFileName) {
+  FakePlatform platform;
+  platform.files[kIni] = "[Settings]\r\nClaimed=77\r\n";
+  HeaderDialogFields typed = Confirmed();
+  typed.claimed = "1000000";
+  typed.callsign = "QQ2BBB";
+  platform.dialog_responder = Answer(typed);
+  StationSettings settings;
+  ASSERT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA/P"), 1);
+  EXPECT_EQ(settings.claimed, "77");
+  EXPECT_EQ(settings.callsign, "QQ2BBB");
+  EXPECT_EQ(settings.file_base, "QQ1AAA_P");
+  EXPECT_EQ(platform.ReadProfileString(kIni, "Settings", "Claimed", "", 100),
+            "77");
+}
+
+TEST(EditCabrilloHeaderTest, LongStoredValuesAreCutToTheReadLimit) {
+  FakePlatform platform;
+  const std::string kLong(12000, 'n');
+  // Escapes count as stored, before they become line breaks.
+  const std::string kAddress = std::string(9996, 'a') + "<CR><LF>";
+  platform.files[kIni] =
+      "[Settings]\r\nName=" + kLong + "\r\nAddress=" + kAddress +
+      "\r\nClub=" + std::string(9999, 'c') + "\r\n";
+  StationSettings settings;
+  EditCabrilloHeader(&platform, &settings, "QQ1AAA");
+  EXPECT_EQ(settings.name, std::string(9999, 'n'));
+  EXPECT_EQ(settings.address, std::string(9996, 'a') + "<CR");
+  EXPECT_EQ(settings.club, std::string(9999, 'c'));
+}
+
+TEST(EditCabrilloHeaderTest, AFailedStoreKeepsTheConfirmedValues) {
+  FakePlatform platform;
+  platform.unwritable.insert(kIni);
+  platform.dialog_responder = Answer(Confirmed());
+  StationSettings settings;
+  EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 1);
+  EXPECT_TRUE(platform.files.empty());
+  EXPECT_EQ(settings.name, "Ivan Petrov");
+  EXPECT_EQ(settings.soapbox,
+            "First line\r\nSOAPBOX: Second line\r\nSOAPBOX: Third line");
+}
+
+}  // namespace
+}  // namespace stats
