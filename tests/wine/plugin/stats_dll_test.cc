@@ -45,6 +45,10 @@ class HostFolder : public ::testing::Environment {
                           (g_folder + "\\Plugins\\Modepad.exe").c_str(), FALSE));
 #endif
     ASSERT_TRUE(SetCurrentDirectoryA(g_folder.c_str()));
+    // Process ids come round again: a folder of an earlier run starts clean.
+    for (const char* name : {"panel_starts.txt", "err.txt", "Plugins\\ZORMI.ini"}) {
+      DeleteFileA(name);
+    }
     ASSERT_TRUE(g_stats.Load("Plugins\\Stats.dll"));
   }
 };
