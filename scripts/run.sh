@@ -13,5 +13,10 @@ wine_env_start
 trap wine_env_stop EXIT
 cp "$log" "$root/dist/sample.adi"
 cd "$root/dist"
-timeout 120 wine stand_in_host.exe score sample.adi </dev/null | tr -d '\r'
+# To a file, not a pipe: the mode panel that the plug-in starts inherits the
+# host's output and would hold a pipe open as long as it runs.
+status=0
+timeout 120 wine stand_in_host.exe score sample.adi </dev/null >result.txt || status=$?
+tr -d '\r' <result.txt
+[ "$status" -eq 0 ] || { echo "stand_in_host failed ($status)" >&2; exit "$status"; }
 echo "outputs: $root/dist/err.txt, $root/dist/Plugins/ZORMI.ini"
