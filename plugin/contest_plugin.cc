@@ -55,7 +55,7 @@ int ContestPlugin::AddData(const HostQso& qso) {
     report_.Write(ToRefused(qso), kReasonNoExchange);
     return kRefused;
   }
-  QsoRecord record;
+  QsoRecordView record;
   record.call = qso.call;
   record.prefix = qso.prefix;
   record.extra = qso.extra;
@@ -68,7 +68,7 @@ int ContestPlugin::AddData(const HostQso& qso) {
   record.mult = qso.exch_rcvd;
   record.freq_khz = static_cast<int32_t>(qso.freq_hz / 1000);
   record.time = qso.time;
-  table_.Admit(std::move(record));
+  table_.Admit(record);
   return kAccepted;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "plugin/date_time.h"
 
@@ -24,9 +25,31 @@ struct QsoRecord {
   DateTime time;
 };
 
+// A record's fields over texts owned elsewhere (the host's arguments): the
+// table hashes and compares a new QSO before it copies anything.
+struct QsoRecordView {
+  std::string_view call;
+  std::string_view prefix;
+  std::string_view extra;
+  std::string_view band;
+  std::string_view mode;
+  std::string_view rst_rcvd;
+  std::string_view rst_sent;
+  std::string_view exch_rcvd;
+  std::string_view exch_sent;
+  std::string_view mult;
+  int32_t freq_khz = 0;
+  DateTime time;
+};
+
+QsoRecordView ViewOf(const QsoRecord& record);
+
 // The duplicate test: all ten texts, the frequency and the time (status and
 // day count) equal. A NaN day count equals nothing, as in a plain comparison.
-bool operator==(const QsoRecord& a, const QsoRecord& b);
+bool SameQso(const QsoRecord& a, const QsoRecordView& b);
+inline bool operator==(const QsoRecord& a, const QsoRecord& b) {
+  return SameQso(a, ViewOf(b));
+}
 inline bool operator!=(const QsoRecord& a, const QsoRecord& b) {
   return !(a == b);
 }

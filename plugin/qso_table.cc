@@ -2,14 +2,46 @@
 #include "plugin/qso_table.h"
 
 #include <cstring>
-#include <functional>
 #include <utility>
 
 namespace stats {
 namespace {
 
-uint64_t HashText(std::string_view text) {
-  return std::hash<std::string_view>{}(text);
+constexpr uint64_t kMulA = 0x9E3779B97F4A7C15ULL;
+constexpr uint64_t kMulB = 0xBF58476D1CE4E5B9ULL;
+
+uint64_t Load32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// A hash for the few bytes of a call, band or report, inlined where it is
+// used: a QSO hashes about a dozen such texts.
+inline uint64_t HashText(std::string_view text) {
+  const char* p = text.data();
+  size_t n = text.size();
+  uint64_t h = n * kMulA;
+  while (n > 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * kMulB;
+    h ^= h >> 31;
+    p += 8;
+    n -= 8;
+  }
+  uint64_t w = 0;
+  if (n >= 4) {
+    w = Load32(p) | (Load32(p + n - 4) << 32);
+  } else if (n > 0) {
+    w = static_cast<unsigned char>(p[0]) |
+        (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+        (static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
+  }
+  h = (h ^ w) * kMulB;
+  h ^= h >> 29;
+  h *= kMulA;
+  return h ^ (h >> 32);
 }
 
 uint64_t Mix(uint64_t seed, uint64_t value) {
@@ -31,7 +63,24 @@ uint64_t GroupHash(uint64_t call_hash, uint64_t band_hash, ContestMode mode) {
 
 }  // namespace
 
-bool operator==(const QsoRecord& a, const QsoRecord& b) {
+QsoRecordView ViewOf(const QsoRecord& record) {
+  QsoRecordView view;
+  view.call = record.call;
+  view.prefix = record.prefix;
+  view.extra = record.extra;
+  view.band = record.band;
+  view.mode = record.mode;
+  view.rst_rcvd = record.rst_rcvd;
+  view.rst_sent = record.rst_sent;
+  view.exch_rcvd = record.exch_rcvd;
+  view.exch_sent = record.exch_sent;
+  view.mult = record.mult;
+  view.freq_khz = record.freq_khz;
+  view.time = record.time;
+  return view;
+}
+
+bool SameQso(const QsoRecord& a, const QsoRecordView& b) {
   return a.call == b.call && a.prefix == b.prefix && a.extra == b.extra &&
          a.band == b.band && a.mode == b.mode && a.rst_rcvd == b.rst_rcvd &&
          a.rst_sent == b.rst_sent && a.exch_rcvd == b.exch_rcvd &&
@@ -42,7 +91,8 @@ bool operator==(const QsoRecord& a, const QsoRecord& b) {
 
 void QsoTable::Clear() {
   // Swapping with empty vectors releases the storage of a big pass.
-  std::vector<Slot>().swap(slots_);
+  std::vector<std::unique_ptr<Slot[]>>().swap(blocks_);
+  slot_count_ = 0;
   live_count_ = 0;
   by_record_.Clear();
   by_group_.Clear();
@@ -55,79 +105,96 @@ void QsoTable::Clear() {
   std::vector<uint32_t>().swap(mult_owner_);
 }
 
-uint32_t QsoTable::InternBand(const std::string& band) {
+uint32_t QsoTable::NewSlot() {
+  if ((slot_count_ & (kBlockSize - 1)) == 0) {
+    blocks_.push_back(std::make_unique<Slot[]>(kBlockSize));
+  }
+  return slot_count_++;
+}
+
+uint32_t QsoTable::InternBand(std::string_view band, uint64_t hash) {
   const uint32_t next = static_cast<uint32_t>(band_texts_.size());
   auto [id, added] = by_band_.FindOrInsert(
-      HashText(band), next,
-      [&](uint32_t stored) { return band_texts_[stored] == band; });
+      hash, next, [&](uint32_t stored) { return band_texts_[stored] == band; });
   if (added) {
-    band_texts_.push_back(band);
+    band_texts_.emplace_back(band);
     band_list_.push_back(id);
   }
   return id;
 }
 
-uint32_t QsoTable::InternMult(const std::string& mult, uint64_t hash) {
+uint32_t QsoTable::InternMult(std::string_view mult, uint64_t hash,
+                              uint32_t slot_id) {
   if (mult.empty()) return kNoMult;
   const uint32_t next = static_cast<uint32_t>(mult_owner_.size());
   auto [id, added] = by_mult_.FindOrInsert(hash, next, [&](uint32_t stored) {
-    return slots_[mult_owner_[stored]].qso.record.mult == mult;
+    return SlotAt(mult_owner_[stored]).qso.record.mult == mult;
   });
-  if (added) mult_owner_.push_back(static_cast<uint32_t>(slots_.size() - 1));
+  if (added) mult_owner_.push_back(slot_id);
   return id;
 }
 
 uint32_t QsoTable::FindGroup(uint64_t hash, std::string_view call,
                              std::string_view band, ContestMode mode) const {
   return by_group_.Find(hash, [&](uint32_t group) {
-    const StoredQso& owner = slots_[group_owner_[group]].qso;
+    const StoredQso& owner = SlotAt(group_owner_[group]).qso;
     return owner.mode == mode && owner.record.call == call &&
            owner.record.band == band;
   });
 }
 
-void QsoTable::Admit(QsoRecord record) {
-  const uint32_t band_id = InternBand(record.band);
+void QsoTable::Admit(const QsoRecordView& qso) {
+  const uint64_t band_hash = HashText(qso.band);
+  const uint32_t band_id = InternBand(qso.band, band_hash);
 
-  const uint64_t call_hash = HashText(record.call);
-  const uint64_t band_hash = HashText(record.band);
-  const uint64_t exch_rcvd_hash = HashText(record.exch_rcvd);
-  const uint64_t mult_hash = record.mult == record.exch_rcvd
-                                 ? exch_rcvd_hash
-                                 : HashText(record.mult);
+  const uint64_t call_hash = HashText(qso.call);
+  const uint64_t exch_rcvd_hash = HashText(qso.exch_rcvd);
+  const uint64_t mult_hash =
+      qso.mult == qso.exch_rcvd ? exch_rcvd_hash : HashText(qso.mult);
   uint64_t hash = Mix(call_hash, band_hash);
-  hash = Mix(hash, HashText(record.prefix));
-  hash = Mix(hash, HashText(record.extra));
-  hash = Mix(hash, HashText(record.mode));
-  hash = Mix(hash, HashText(record.rst_rcvd));
-  hash = Mix(hash, HashText(record.rst_sent));
+  hash = Mix(hash, HashText(qso.prefix));
+  hash = Mix(hash, HashText(qso.extra));
+  hash = Mix(hash, HashText(qso.mode));
+  hash = Mix(hash, HashText(qso.rst_rcvd));
+  hash = Mix(hash, HashText(qso.rst_sent));
   hash = Mix(hash, exch_rcvd_hash);
-  hash = Mix(hash, HashText(record.exch_sent));
+  hash = Mix(hash, HashText(qso.exch_sent));
   hash = Mix(hash, mult_hash);
-  hash = Mix(hash, static_cast<uint32_t>(record.freq_khz));
-  hash = Mix(hash, HashDateTime(record.time));
+  hash = Mix(hash, static_cast<uint32_t>(qso.freq_khz));
+  hash = Mix(hash, HashDateTime(qso.time));
 
-  // The candidate takes the next slot so that the index can compare it
-  // like any stored record; a duplicate gives the slot back.
-  const uint32_t slot_id = static_cast<uint32_t>(slots_.size());
-  slots_.emplace_back();
-  Slot& slot = slots_.back();
-  slot.qso.record = std::move(record);
-  auto [existing, added] =
-      by_record_.FindOrInsert(hash, slot_id, [&](uint32_t stored) {
-        return slots_[stored].live &&
-               slots_[stored].qso.record == slots_[slot_id].qso.record;
-      });
-  (void)existing;
-  if (!added) {
-    slots_.pop_back();
-    return;
-  }
+  // A duplicate is found before anything is copied; a new QSO takes the
+  // next slot.
+  const uint32_t slot_id = slot_count_;
+  const bool added =
+      by_record_
+          .FindOrInsert(hash, slot_id,
+                        [&](uint32_t stored) {
+                          const Slot& slot = SlotAt(stored);
+                          return slot.live && SameQso(slot.qso.record, qso);
+                        })
+          .second;
+  if (!added) return;
 
-  const QsoRecord& stored = slot.qso.record;
+  NewSlot();
+  Slot& slot = SlotAt(slot_id);
+  QsoRecord& stored = slot.qso.record;
+  stored.call = qso.call;
+  stored.prefix = qso.prefix;
+  stored.extra = qso.extra;
+  stored.band = qso.band;
+  stored.mode = qso.mode;
+  stored.rst_rcvd = qso.rst_rcvd;
+  stored.rst_sent = qso.rst_sent;
+  stored.exch_rcvd = qso.exch_rcvd;
+  stored.exch_sent = qso.exch_sent;
+  stored.mult = qso.mult;
+  stored.freq_khz = qso.freq_khz;
+  stored.time = qso.time;
+
   ParseContestMode(stored.mode, &slot.qso.mode);
   slot.qso.band_id = band_id;
-  slot.qso.mult_id = InternMult(stored.mult, mult_hash);
+  slot.qso.mult_id = InternMult(stored.mult, mult_hash, slot_id);
   slot.record_hash = hash;
   slot.hour = static_cast<int8_t>(QsoHour(stored.time));
   slot.live = true;
@@ -137,7 +204,7 @@ void QsoTable::Admit(QsoRecord record) {
   const uint32_t next_group = static_cast<uint32_t>(groups_.size());
   auto [group_id, new_group] = by_group_.FindOrInsert(
       slot.group_hash, next_group, [&](uint32_t group) {
-        const StoredQso& owner = slots_[group_owner_[group]].qso;
+        const StoredQso& owner = SlotAt(group_owner_[group]).qso;
         return owner.mode == slot.qso.mode && owner.record.call == stored.call &&
                owner.record.band == stored.band;
       });
@@ -150,7 +217,7 @@ void QsoTable::Admit(QsoRecord record) {
   if (group.last == kEnd) {
     group.first = slot_id;
   } else {
-    slots_[group.last].next_in_group = slot_id;
+    SlotAt(group.last).next_in_group = slot_id;
   }
   group.last = slot_id;
   if (slot.hour >= 0) ++group.per_hour[slot.hour];
@@ -170,7 +237,7 @@ bool QsoTable::RemoveFirst(std::string_view call, std::string_view mode_name,
   // Records join their group in order of admission, so the earliest one
   // with this call, mode and band is the group's first.
   const uint32_t slot_id = group.first;
-  Slot& slot = slots_[slot_id];
+  Slot& slot = SlotAt(slot_id);
   group.first = slot.next_in_group;
   if (group.first == kEnd) group.last = kEnd;
   if (slot.hour >= 0) --group.per_hour[slot.hour];

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,11 @@ class QsoTable {
   // Empties the table and the band list and releases their storage.
   void Clear();
 
-  // Adds `record`'s band to the band list unless it is there, then appends
-  // the record unless an equal one (operator==) is stored.
-  // REQUIRES: `record.mode` is one of the contest modes.
-  void Admit(QsoRecord record);
+  // Adds the QSO's band to the band list unless it is there, then appends a
+  // copy of the QSO unless an equal one (SameQso) is stored.
+  // REQUIRES: `qso.mode` is one of the contest modes.
+  void Admit(const QsoRecordView& qso);
+  void Admit(const QsoRecord& record) { Admit(ViewOf(record)); }
 
   // Removes the earliest admitted record with this call, mode and band.
   // Returns true iff one was removed. The band list is not changed.
@@ -62,7 +64,8 @@ class QsoTable {
   // Calls `visit(const StoredQso&)` for every stored record in order.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    for (const Slot& slot : slots_) {
+    for (uint32_t id = 0; id < slot_count_; ++id) {
+      const Slot& slot = SlotAt(id);
       if (slot.live) visit(slot.qso);
     }
   }
@@ -101,12 +104,26 @@ class QsoTable {
     std::array<uint32_t, 24> per_hour{};
   };
 
-  uint32_t InternBand(const std::string& band);
-  uint32_t InternMult(const std::string& mult, uint64_t hash);
+  // Slots live in fixed blocks that never move: growing the table copies no
+  // record, and the next pass gets the blocks back from the heap instead of
+  // fresh pages.
+  static constexpr uint32_t kBlockBits = 10;
+  static constexpr uint32_t kBlockSize = 1u << kBlockBits;
+  Slot& SlotAt(uint32_t id) {
+    return blocks_[id >> kBlockBits][id & (kBlockSize - 1)];
+  }
+  const Slot& SlotAt(uint32_t id) const {
+    return blocks_[id >> kBlockBits][id & (kBlockSize - 1)];
+  }
+  uint32_t NewSlot();
+
+  uint32_t InternBand(std::string_view band, uint64_t hash);
+  uint32_t InternMult(std::string_view mult, uint64_t hash, uint32_t slot_id);
   uint32_t FindGroup(uint64_t hash, std::string_view call,
                      std::string_view band, ContestMode mode) const;
 
-  std::vector<Slot> slots_;
+  std::vector<std::unique_ptr<Slot[]>> blocks_;
+  uint32_t slot_count_ = 0;
   size_t live_count_ = 0;
   FlatIndex by_record_;  // slot ids of stored records
   FlatIndex by_group_;   // group ids by (call, band, mode)
