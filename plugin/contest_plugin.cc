@@ -11,24 +11,6 @@
 #include "plugin/scoring.h"
 
 namespace stats {
-namespace {
-
-RefusedQso ToRefused(const HostQso& qso) {
-  RefusedQso refused;
-  refused.my_call = qso.my_call;
-  refused.call = qso.call;
-  refused.time = qso.time;
-  refused.freq_hz = qso.freq_hz;
-  refused.mode = qso.mode;
-  refused.rst_sent = qso.rst_sent;
-  refused.rst_rcvd = qso.rst_rcvd;
-  refused.exch_sent = qso.exch_sent;
-  refused.exch_rcvd = qso.exch_rcvd;
-  return refused;
-}
-
-}  // namespace
-
 int ContestPlugin::ResetStats(std::string_view my_call,
                               int cabrillo_requested) {
   if (!panel_started_) {
@@ -48,11 +30,11 @@ int ContestPlugin::ResetStats(std::string_view my_call,
 int ContestPlugin::AddData(const HostQso& qso) {
   ContestMode mode;
   if (!ParseContestMode(qso.mode, &mode)) {
-    report_.Write(ToRefused(qso), kReasonNoContestMode);
+    report_.Write(qso, kReasonNoContestMode);
     return kRefused;
   }
   if (qso.exch_rcvd.empty() || qso.exch_sent.empty()) {
-    report_.Write(ToRefused(qso), kReasonNoExchange);
+    report_.Write(qso, kReasonNoExchange);
     return kRefused;
   }
   QsoRecordView record;

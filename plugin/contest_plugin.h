@@ -9,6 +9,7 @@
 #include "cabrillo/station_settings.h"
 #include "platform/platform.h"
 #include "plugin/date_time.h"
+#include "plugin/host_qso.h"
 #include "plugin/qso_table.h"
 #include "plugin/rejected_report.h"
 
@@ -30,22 +31,6 @@ inline constexpr int kAccepted = 1;
 inline constexpr int kRefused = 0;
 inline constexpr int kCallClear = 1;
 inline constexpr int kCallWarned = 4;
-
-// One logged QSO as AddData0 and RemoveData0 receive it.
-struct HostQso {
-  std::string_view my_call;
-  std::string_view call;
-  DateTime time;
-  uint32_t freq_hz = 0;
-  std::string_view mode;
-  std::string_view rst_sent;
-  std::string_view rst_rcvd;
-  std::string_view exch_sent;
-  std::string_view exch_rcvd;
-  std::string_view prefix;
-  std::string_view extra;
-  std::string_view band;
-};
 
 // A scoring pass: ResetStats, AddData for every QSO (RemoveData for a
 // deleted one), GetResult. CheckCall may come at any time. Calls come from

@@ -3,7 +3,7 @@
 
 namespace stats {
 
-std::string FormatReportLine(const RefusedQso& qso, std::string_view reason) {
+std::string FormatReportLine(const HostQso& qso, std::string_view reason) {
   const std::string time_stamp = FormatQsoTimeStamp(qso.time);
   std::string line;
   line.reserve(64 + qso.my_call.size() + qso.call.size() + qso.mode.size() +
@@ -31,7 +31,7 @@ void RejectedReport::Start(std::string_view my_call) {
   WriteText(header);
 }
 
-void RejectedReport::Write(const RefusedQso& qso, std::string_view reason) {
+void RejectedReport::Write(const HostQso& qso, std::string_view reason) {
   WriteText(FormatReportLine(qso, reason));
 }
 

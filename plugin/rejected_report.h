@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "plugin/date_time.h"
+#include "plugin/host_qso.h"
 
 namespace stats {
 
@@ -15,21 +15,8 @@ inline constexpr char kRejectedReportPath[] = "err.txt";
 inline constexpr char kReasonNoContestMode[] = " No contest mode \n";
 inline constexpr char kReasonNoExchange[] = "No RX number\n";
 
-// The fields of a refused QSO that its report line shows.
-struct RefusedQso {
-  std::string_view my_call;
-  std::string_view call;
-  DateTime time;
-  uint32_t freq_hz = 0;
-  std::string_view mode;
-  std::string_view rst_sent;
-  std::string_view rst_rcvd;
-  std::string_view exch_sent;
-  std::string_view exch_rcvd;
-};
-
 // One report line, exactly as written, before line-end translation.
-std::string FormatReportLine(const RefusedQso& qso, std::string_view reason);
+std::string FormatReportLine(const HostQso& qso, std::string_view reason);
 
 // The report of one scoring pass. The file is written as a text-mode stream
 // would write it (every LF reaches the disk as CR LF) and flushed after
@@ -43,7 +30,7 @@ class RejectedReport {
   void Start(std::string_view my_call);
 
   // Writes one line; does nothing while there is no report.
-  void Write(const RefusedQso& qso, std::string_view reason);
+  void Write(const HostQso& qso, std::string_view reason);
 
  private:
   void WriteText(std::string_view text);
