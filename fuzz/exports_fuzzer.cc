@@ -1,0 +1,958 @@
+// Drives the exported functions as the host does, with any texts, numbers
+// and date-times, and checks every answer against a plain reference pass.
+//
+// Each input is a sequence of calls. The same calls go to the exports (the
+// process-wide plug-in on the POSIX platform, in a private work folder), to
+// a fresh ContestPlugin on the in-memory platform (which shows the table
+// size the exports hide) and to the reference pass below, which scores the
+// log the slow, obvious way.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/posix_platform.h"
+#include "plugin/contest_plugin.h"
+#include "plugin/date_time.h"
+#include "plugin/exports.h"
+#include "testing/fake_platform.h"
+
+namespace stats {
+namespace fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kContestTitle[] = "Tarvok Melindrastu";
+constexpr char kSummaryHead[] =
+    "\t\t\tTARVOK MELINDRASTU\r\n\tQSOs\tPoints\tNEW\tBPSK63\tCW\tSSB\r\n";
+// " В ОДНОМ И ТОМ ЖЕ ТУРЕ ПРОВОДИТЬ НЕЛЬЗЯ !!!" in code page 1251.
+constexpr char kWarningTail[] =
+    " \xC2 \xCE\xC4\xCD\xCE\xCC \xC8 \xD2\xCE\xCC \xC6\xC5 \xD2\xD3\xD0\xC5"
+    " \xCF\xD0\xCE\xC2\xCE\xC4\xC8\xD2\xDC \xCD\xC5\xCB\xDC\xC7\xDF !!!";
+// The host's warning buffer as the plug-in may use it, NUL included.
+constexpr size_t kWarningBound = 256;
+constexpr size_t kHostBufferSize = 512;
+constexpr unsigned char kCanary = 0xA5;
+constexpr size_t kMaxCallsPerInput = 200;
+
+constexpr std::string_view kDistricts[] = {
+    "MW", "TW", "RA", "PO", "IW", "SB", "TP", "SW", "RB", "VW", "AW", "WS",
+    "RT", "NF", "PF", "BF", "OT", "TG", "MG", "SN", "MP", "MA", "ZR", "RH",
+    "RW", "RS", "DW", "PW", "WW", "WD", "FB", "KR", "NS", "YU", "JR"};
+
+std::string ReadDiskFile(const std::string& path, bool* exists) {
+  std::string bytes;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  *exists = file != nullptr;
+  if (file == nullptr) return bytes;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    bytes.append(buffer, got);
+  }
+  std::fclose(file);
+  return bytes;
+}
+
+// With STATS_FUZZ_TRACE set, every call and its answer go to standard
+// error: the way to read what a saved input does.
+bool Tracing() {
+  static const bool tracing = std::getenv("STATS_FUZZ_TRACE") != nullptr;
+  return tracing;
+}
+
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (unsigned char c : text.substr(0, 40)) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown.push_back(static_cast<char>(c));
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown.append(escaped);
+    }
+  }
+  if (text.size() > 40) shown += "...(" + std::to_string(text.size()) + ")";
+  return "\"" + shown + "\"";
+}
+
+// ---- What one call hands over ---------------------------------------------
+
+struct HostDateTime {
+  unsigned char bytes[kHostDateTimeSize] = {};
+  bool null = false;
+  const void* pointer() const { return null ? nullptr : bytes; }
+  DateTime value() const { return ReadHostDateTime(pointer()); }
+};
+
+struct QsoArgs {
+  std::string my_call, call, mode, rst_sent, rst_rcvd, exch_sent, exch_rcvd;
+  std::string prefix, extra, band;
+  uint32_t freq_hz = 0;
+  HostDateTime time;
+};
+
+// A date-time the host might send, or one it never should: NaN, infinities,
+// huge and negative day counts, the edges of the calendar, times in the
+// current tour (so the call check has something to find), any status.
+HostDateTime DecodeDateTime(FuzzInput* in, int current_hour) {
+  DateTime t;
+  switch (in->Byte() % 12) {
+    case 0:
+      t.day_count = std::numeric_limits<double>::quiet_NaN();
+      break;
+    case 1:
+      t.day_count = std::numeric_limits<double>::infinity();
+      break;
+    case 2:
+      t.day_count = -std::numeric_limits<double>::infinity();
+      break;
+    case 3:
+      t.day_count = in->Bool() ? 1e300 : std::numeric_limits<double>::max();
+      break;
+    case 4:
+      t.day_count = in->Bool() ? -1e300 : std::numeric_limits<double>::lowest();
+      break;
+    case 5:
+      t.day_count = -static_cast<double>(in->U16()) - in->Byte() / 256.0;
+      break;
+    case 6: {
+      // Around 1 January 100 and 31 December 9999, and the last second of
+      // a day, which rounds into the next one (past 9999 there is none).
+      constexpr double kEdges[] = {-657434.0,     -657434.5,      -657435.0,
+                                   -657433.99999, 2958465.0,      2958465.99999,
+                                   2958466.0,     2958465.999994, 40000.999996,
+                                   -40000.999996, 2958465.999996};
+      t.day_count = kEdges[in->Byte() % 11];
+      break;
+    }
+    case 7:
+    case 8:
+    case 9: {
+      // This tour, the one before or the one after, on any day.
+      const int hour = (current_hour + 23 + in->Byte() % 3) % 24;
+      const double seconds = hour * 3600.0 + (in->Byte() % 60) * 60.0 +
+                             (in->Byte() % 60) + (in->Byte() % 4) * 0.3;
+      t.day_count = 30000 + in->U16() % 30000 + seconds / 86400.0;
+      break;
+    }
+    case 10:
+      t.day_count = in->RawDouble();
+      break;
+    default: {
+      constexpr double kSmall[] = {0.0, -0.0, 5e-324, -5e-324, 1.0, -1.0};
+      t.day_count = kSmall[in->Byte() % 6];
+      break;
+    }
+  }
+  const uint8_t status = in->Byte();
+  if (status < 200)
+    t.status = kDateTimeValid;
+  else if (status < 215)
+    t.status = kDateTimeInvalid;
+  else if (status < 230)
+    t.status = kDateTimeNull;
+  else
+    t.status = in->I32();
+  HostDateTime host;
+  WriteHostDateTime(t, host.bytes);
+  host.null = status == 255 && in->Bool();
+  return host;
+}
+
+std::string CallText(FuzzInput* in) {
+  return AsCText(
+      in->Text({"QQ1AAA", "QQ9ZZZ", "UA3A", "", "qq1aaa", "QQ1AAA/P"}));
+}
+std::string ModeText(FuzzInput* in) {
+  return AsCText(
+      in->Text({"CW", "BPSK63", "BPSK62", "SSB", "RTTY", "cw", "CW ", ""}));
+}
+std::string BandText(FuzzInput* in) {
+  return AsCText(in->Text({"80", "40", "160", "10", "3.5", "080", "20m", "20M",
+                           "14", "", "00000000000000000000080"}));
+}
+std::string CodeText(FuzzInput* in) {
+  return AsCText(
+      in->Text({"MW", "TW", "RA", "JR", "ZR", "mw", "UA", "M", "MWW", ""}));
+}
+
+QsoArgs DecodeQso(FuzzInput* in, int current_hour,
+                  const std::vector<QsoArgs>& history) {
+  const uint8_t kind = in->Byte();
+  if (!history.empty() && kind < 96) {
+    // A QSO seen before: again whole (a duplicate), or with one field
+    // changed, which makes it a QSO of its own.
+    QsoArgs q = history[in->Below(history.size())];
+    switch (kind % 8) {
+      case 0:
+      case 1:
+        break;
+      case 2:
+        q.rst_sent = AsCText(in->Text({"599", "59"}));
+        break;
+      case 3:
+        q.time = DecodeDateTime(in, current_hour);
+        break;
+      case 4:
+        q.freq_hz = in->U32();
+        break;
+      case 5:
+        q.exch_rcvd = CodeText(in);
+        break;
+      case 6:
+        q.extra = AsCText(in->Text({"x", ""}));
+        break;
+      default:
+        q.mode = ModeText(in);
+        break;
+    }
+    return q;
+  }
+  QsoArgs q;
+  q.my_call = CallText(in);
+  q.call = CallText(in);
+  q.time = DecodeDateTime(in, current_hour);
+  q.freq_hz = in->Bool() ? in->U32() : 3500000 + in->U16() * 7u;
+  q.mode = ModeText(in);
+  q.rst_sent = AsCText(in->Text({"599", "59", "579", ""}));
+  q.rst_rcvd = AsCText(in->Text({"599", "59", "579", ""}));
+  q.exch_sent = CodeText(in);
+  q.exch_rcvd = CodeText(in);
+  q.prefix = AsCText(in->Text({"QQ", "UA", ""}));
+  q.extra = AsCText(in->Text({"", "1"}));
+  q.band = BandText(in);
+  return q;
+}
+
+HostQso ToHostQso(const QsoArgs& q) {
+  HostQso h;
+  h.my_call = q.my_call;
+  h.call = q.call;
+  h.time = q.time.value();
+  h.freq_hz = q.freq_hz;
+  h.mode = q.mode;
+  h.rst_sent = q.rst_sent;
+  h.rst_rcvd = q.rst_rcvd;
+  h.exch_sent = q.exch_sent;
+  h.exch_rcvd = q.exch_rcvd;
+  h.prefix = q.prefix;
+  h.extra = q.extra;
+  h.band = q.band;
+  return h;
+}
+
+// ---- The reference pass ---------------------------------------------------
+
+struct RefQso {
+  QsoArgs args;
+  int32_t freq_khz = 0;
+  DateTime time;
+};
+
+// The duplicate test as a key: all ten texts (the multiplier key is the
+// received exchange), the frequency and the time, so that equal records
+// give equal keys. 0.0 and -0.0 are equal day counts; a NaN day count
+// equals nothing, so such a record has no key and is never a duplicate.
+bool DuplicateKey(const RefQso& r, std::string* key) {
+  if (std::isnan(r.time.day_count)) return false;
+  const QsoArgs& a = r.args;
+  key->clear();
+  for (const std::string* text :
+       {&a.call, &a.prefix, &a.extra, &a.band, &a.mode, &a.rst_rcvd,
+        &a.rst_sent, &a.exch_rcvd, &a.exch_sent}) {
+    key->append(std::to_string(text->size())).append(":").append(*text);
+  }
+  const double day = r.time.day_count == 0.0 ? 0.0 : r.time.day_count;
+  char tail[64];
+  std::snprintf(tail, sizeof tail, "|%d|%d|%a", static_cast<int>(r.freq_khz),
+                static_cast<int>(r.time.status), day);
+  key->append(tail);
+  return true;
+}
+
+bool IsContestMode(const std::string& mode) {
+  return mode == "CW" || mode == "BPSK63" || mode == "BPSK62" || mode == "SSB";
+}
+
+struct Tally {
+  int32_t qsos = 0, points = 0, new_codes = 0, bpsk63 = 0, cw = 0, ssb = 0;
+};
+
+// The table, the band list and the scoring exactly as the contest's rules
+// read: an exchange sort over zero-padded band texts, tallies by linear
+// scans.
+class ReferencePass {
+ public:
+  void Reset(const std::string& my_call) {
+    table_.clear();
+    keys_.clear();
+    bands_.clear();
+    report_.clear();
+    Report("TARVOK MELINDRASTU TEST UBN file " + my_call + "\n\n");
+  }
+
+  int Add(const QsoArgs& q) {
+    if (!IsContestMode(q.mode)) {
+      Report(RefusedLine(q, " No contest mode \n"));
+      return 0;
+    }
+    if (q.exch_rcvd.empty() || q.exch_sent.empty()) {
+      Report(RefusedLine(q, "No RX number\n"));
+      return 0;
+    }
+    if (std::find(bands_.begin(), bands_.end(), q.band) == bands_.end()) {
+      bands_.push_back(q.band);
+    }
+    RefQso record{q, static_cast<int32_t>(q.freq_hz / 1000), q.time.value()};
+    std::string key;
+    if (DuplicateKey(record, &key) && !keys_.insert(key).second) return 1;
+    table_.push_back(std::move(record));
+    return 1;
+  }
+
+  int Remove(const QsoArgs& q) {
+    if (q.exch_rcvd.empty() || q.exch_sent.empty()) return 0;
+    for (auto it = table_.begin(); it != table_.end(); ++it) {
+      if (it->args.call == q.call && it->args.mode == q.mode &&
+          it->args.band == q.band) {
+        std::string key;
+        if (DuplicateKey(*it, &key)) keys_.erase(key);
+        table_.erase(it);
+        break;
+      }
+    }
+    return 1;
+  }
+
+  bool Warns(const std::string& call, const std::string& mode,
+             const std::string& band, int hour) const {
+    for (const RefQso& r : table_) {
+      if (r.args.call == call && r.args.band == band && r.args.mode == mode &&
+          QsoHour(r.time) == hour) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The summary up to and including the score line; orders the band list
+  // in place as a side effect, as the plug-in does.
+  std::string Summary(int32_t* score) {
+    SortBands();
+    std::string text = kSummaryHead;
+    Tally total;
+    for (const std::string& band : bands_) {
+      Tally t;
+      std::vector<std::string> seen;
+      for (const RefQso& r : table_) {
+        if (r.args.band != band || r.args.call.empty()) continue;
+        ++t.qsos;
+        if (r.args.mode == "BPSK63") ++t.bpsk63;
+        if (r.args.mode == "CW") ++t.cw;
+        if (r.args.mode == "SSB") ++t.ssb;
+        const std::string& mult = r.args.exch_rcvd;
+        if (!mult.empty() &&
+            std::find(seen.begin(), seen.end(), mult) == seen.end()) {
+          seen.push_back(mult);
+          ++t.new_codes;
+        }
+      }
+      t.points = 3 * t.new_codes + t.qsos;
+      AppendRow(band, t, &text);
+      total.points += t.points;
+      total.new_codes += t.new_codes;
+      total.bpsk63 += t.bpsk63;
+      total.cw += t.cw;
+      total.ssb += t.ssb;
+    }
+    total.qsos = static_cast<int32_t>(table_.size());
+    AppendRow("Total", total, &text);
+    text += "\r\nScore: " + std::to_string(total.points) + "\r\n";
+    *score = total.points;
+    return text;
+  }
+
+  const std::vector<std::string>& bands() const { return bands_; }
+  size_t size() const { return table_.size(); }
+  // "err.txt" as a text-mode stream leaves it on disk.
+  const std::string& report() const { return report_; }
+
+  // True iff `records` are this table's QSOs, field for field, in order.
+  bool SameTable(const std::vector<QsoRecord>& records) const {
+    if (records.size() != table_.size()) return false;
+    for (size_t i = 0; i < records.size(); ++i) {
+      const QsoRecord& r = records[i];
+      const RefQso& e = table_[i];
+      const QsoArgs& a = e.args;
+      const bool same_time =
+          r.time.status == e.time.status &&
+          (r.time.day_count == e.time.day_count ||
+           (std::isnan(r.time.day_count) && std::isnan(e.time.day_count)));
+      if (r.call != a.call || r.prefix != a.prefix || r.extra != a.extra ||
+          r.band != a.band || r.mode != a.mode || r.rst_rcvd != a.rst_rcvd ||
+          r.rst_sent != a.rst_sent || r.exch_rcvd != a.exch_rcvd ||
+          r.exch_sent != a.exch_sent || r.mult != a.exch_rcvd ||
+          r.freq_khz != e.freq_khz || !same_time) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static std::string Padded(const std::string& band) {
+    return band.size() < 20 ? std::string(20 - band.size(), '0') + band : band;
+  }
+
+  static bool PaddedLess(const std::string& a, const std::string& b) {
+    const std::string pa = Padded(a);
+    const std::string pb = Padded(b);
+    for (size_t i = 0; i < pa.size() && i < pb.size(); ++i) {
+      const unsigned char ca = pa[i];
+      const unsigned char cb = pb[i];
+      if (ca != cb) return ca < cb;
+    }
+    return pa.size() < pb.size();
+  }
+
+  void SortBands() {
+    for (size_t i = 0; i + 1 < bands_.size(); ++i) {
+      for (size_t j = i + 1; j < bands_.size(); ++j) {
+        if (PaddedLess(bands_[i], bands_[j])) std::swap(bands_[i], bands_[j]);
+      }
+    }
+  }
+
+  static void AppendRow(const std::string& label, const Tally& t,
+                        std::string* text) {
+    *text += label;
+    for (int32_t value :
+         {t.qsos, t.points, t.new_codes, t.bpsk63, t.cw, t.ssb}) {
+      *text += "\t " + std::to_string(value);
+    }
+    *text += "\r\n";
+  }
+
+  // Fields parted by two blanks, the reason written straight after the
+  // received exchange.
+  static std::string RefusedLine(const QsoArgs& q, const char* reason) {
+    std::string line =
+        "QSO: " + std::to_string(static_cast<int32_t>(q.freq_hz / 1000));
+    for (const std::string& field :
+         {q.mode, FormatQsoTimeStamp(q.time.value()), q.my_call, q.rst_sent,
+          q.exch_sent, q.call, q.rst_rcvd, q.exch_rcvd}) {
+      line += "  " + field;
+    }
+    return line + reason;
+  }
+
+  void Report(const std::string& text) {
+    for (char c : text) {
+      if (c == '\n') report_.push_back('\r');
+      report_.push_back(c);
+    }
+  }
+
+  std::vector<RefQso> table_;
+  std::set<std::string> keys_;  // DuplicateKey of every keyed record
+  std::vector<std::string> bands_;
+  std::string report_;
+};
+
+// ---- Reading the summary back ---------------------------------------------
+
+struct SummaryRow {
+  int32_t qsos = 0, points = 0, new_codes = 0, bpsk63 = 0, cw = 0, ssb = 0;
+};
+
+bool Consume(std::string_view* text, std::string_view expected) {
+  if (text->substr(0, expected.size()) != expected) return false;
+  text->remove_prefix(expected.size());
+  return true;
+}
+
+bool ConsumeInt(std::string_view* text, int32_t* value) {
+  size_t i = 0;
+  const bool negative = !text->empty() && (*text)[0] == '-';
+  if (negative) ++i;
+  int64_t number = 0;
+  const size_t first_digit = i;
+  while (i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9' &&
+         i - first_digit < 12) {
+    number = number * 10 + ((*text)[i] - '0');
+    ++i;
+  }
+  if (i == first_digit) return false;
+  *value = static_cast<int32_t>(negative ? -number : number);
+  text->remove_prefix(i);
+  return true;
+}
+
+bool ConsumeRow(std::string_view* text, std::string_view label,
+                SummaryRow* row) {
+  if (!Consume(text, label)) return false;
+  for (int32_t* field : {&row->qsos, &row->points, &row->new_codes,
+                         &row->bpsk63, &row->cw, &row->ssb}) {
+    if (!Consume(text, "\t ") || !ConsumeInt(text, field)) return false;
+  }
+  return Consume(text, "\r\n");
+}
+
+// Reads the band rows (labels in `bands` order), the total row and the
+// score from the summary and checks that they add up: every band's points
+// are its QSOs plus three per new code, the rows sum to the total row, and
+// the score is the points total.
+void CheckSummaryAddsUp(std::string_view text,
+                        const std::vector<std::string>& bands,
+                        size_t table_size, int32_t handed_back, bool exported) {
+  const std::string whole(text);
+  Check(Consume(&text, kSummaryHead), "summary title and column header", whole);
+  SummaryRow sum;
+  for (const std::string& band : bands) {
+    SummaryRow row;
+    Check(ConsumeRow(&text, band, &row), "band row in band order", whole);
+    Check(row.points == 3 * row.new_codes + row.qsos,
+          "band points are QSOs plus three per new code", whole);
+    Check(row.bpsk63 + row.cw + row.ssb <= row.qsos,
+          "mode counts within the band's QSOs", whole);
+    Check(row.qsos >= 0 && row.new_codes >= 0 && row.new_codes <= row.qsos,
+          "band counts in range", whole);
+    sum.qsos += row.qsos;
+    sum.points += row.points;
+    sum.new_codes += row.new_codes;
+    sum.bpsk63 += row.bpsk63;
+    sum.cw += row.cw;
+    sum.ssb += row.ssb;
+  }
+  SummaryRow total;
+  Check(ConsumeRow(&text, "Total", &total), "total row", whole);
+  int32_t score = 0;
+  Check(Consume(&text, "\r\nScore: ") && ConsumeInt(&text, &score) &&
+            Consume(&text, "\r\n"),
+        "score line", whole);
+  Check(total.points == sum.points, "points total is the sum of the bands",
+        whole);
+  Check(total.new_codes == sum.new_codes && total.bpsk63 == sum.bpsk63 &&
+            total.cw == sum.cw && total.ssb == sum.ssb,
+        "totals are the sums of the bands", whole);
+  Check(score == total.points, "score is the points total", whole);
+  Check(total.qsos == static_cast<int32_t>(table_size),
+        "QSOs total is the table size", whole);
+  Check(sum.qsos <= total.qsos, "band QSOs within the QSOs total", whole);
+  Check(handed_back == (exported ? -1 : score),
+        "GetResult0 hands back the score, or -1 after an export",
+        std::to_string(handed_back) + " for score " + std::to_string(score));
+}
+
+// ---- Calls ----------------------------------------------------------------
+
+struct DialogAnswer {
+  bool ok = false;
+  HeaderDialogFields fields;
+};
+
+DialogAnswer DecodeDialogAnswer(FuzzInput* in) {
+  DialogAnswer answer;
+  answer.ok = in->Bool();
+  if (!answer.ok) return answer;
+  HeaderDialogFields& f = answer.fields;
+  for (std::string* field :
+       {&f.callsign, &f.claimed, &f.club, &f.category_operator, &f.contest,
+        &f.email, &f.name, &f.operators, &f.soapbox, &f.address,
+        &f.category_band, &f.category_power, &f.category_overlay,
+        &f.location}) {
+    *field = AsCText(
+        in->Text({"QQ1AAA", "Line one\r\nLine two", "<CR>", "", "ALL"}));
+  }
+  return answer;
+}
+
+class Session {
+ public:
+  Session() : twin_(&twin_platform_) {
+    posix_ = static_cast<PosixPlatform*>(DefaultPlatform());
+  }
+
+  void Run(FuzzInput* in) {
+    // Every input starts from no settings file and with a new pass, so that
+    // it runs the same whatever the inputs before it left behind.
+    std::error_code ignored;
+    fs::remove("Plugins/ZORMI.ini", ignored);
+    Reset(in);
+    for (size_t calls = 0; !in->empty() && calls < kMaxCallsPerInput; ++calls) {
+      switch (in->Byte() % 10) {
+        case 0:
+          Reset(in);
+          break;
+        case 1:
+        case 2:
+          Add(in);
+          break;
+        case 3:
+          Remove(in);
+          break;
+        case 4:
+          CheckCallOnce(in);
+          break;
+        case 5:
+          Result(in);
+          break;
+        case 6:
+          ValidExchange(in);
+          break;
+        case 7:
+          Constants(in);
+          break;
+        case 8:
+          Result(in);
+          break;
+        default:
+          if (!bulk_done_) Bulk(in);
+          bulk_done_ = true;
+          break;
+      }
+    }
+    Result(in);
+    CompareFiles();
+  }
+
+ private:
+  int Hour() { return posix_->CurrentUtcHour(); }
+
+  void Reset(FuzzInput* in) {
+    const int32_t cabrillo = in->Byte() < 192 ? 0 : in->I32() | 1;
+    const std::string my_call = CallText(in);
+    const std::string unused = AsCText(in->Text({"x"}));
+    const bool nulls = in->Bool();
+    const HostDateTime t4 = DecodeDateTime(in, Hour());
+    const DialogAnswer answer = DecodeDialogAnswer(in);
+    auto respond = [answer](HeaderDialogFields* fields) {
+      if (!answer.ok) return DialogResult::kCancel;
+      *fields = answer.fields;
+      return DialogResult::kOk;
+    };
+    posix_->set_dialog_responder(respond);
+    twin_platform_.dialog_responder = respond;
+
+    const char* u = nulls ? nullptr : unused.c_str();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const int got =
+        ResetStats0(u, cabrillo, my_call.c_str(), t4.pointer(),
+                    nulls ? nullptr : t4.pointer(), u, u, u, u, u, u, u, u, u,
+                    u, -1, 0, INT32_MIN, nan, 1e308, u, u, u);
+    if (Tracing()) {
+      std::fprintf(stderr, "ResetStats0(cabrillo %d, %s, dialog %s) = %d\n",
+                   cabrillo, Shown(my_call).c_str(),
+                   answer.ok ? "OK" : "CANCEL", got);
+    }
+    Check(got == 1, "ResetStats0 returns 1");
+    Check(twin_.ResetStats(my_call, cabrillo) == 1,
+          "ResetStats returns 1 on the in-memory platform");
+    reference_.Reset(my_call);
+    history_.clear();
+    exporting_ = cabrillo != 0 && answer.ok;
+  }
+
+  QsoArgs NextQso(FuzzInput* in) {
+    QsoArgs q = DecodeQso(in, Hour(), history_);
+    if (history_.size() < 16) {
+      history_.push_back(q);
+    } else {
+      history_[in->Below(history_.size())] = q;
+    }
+    return q;
+  }
+
+  // Arguments the plug-in ignores: null pointers, or texts and numbers that
+  // must not matter.
+  template <typename Call>
+  int CallWithQso(Call call, const QsoArgs& q, bool nulls) {
+    static const char kJunk[] = "\xFF junk \x80";
+    const char* u = nulls ? nullptr : kJunk;
+    const void* t = nulls ? nullptr : q.time.pointer();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return call(q.my_call.c_str(), q.call.c_str(), q.time.pointer(), t, t, t,
+                0xFFFFFFFFu, q.freq_hz, q.mode.c_str(), q.rst_sent.c_str(),
+                q.rst_rcvd.c_str(), q.exch_sent.c_str(), q.exch_rcvd.c_str(), u,
+                u, u, u, u, u, u, u, u, q.prefix.c_str(), INT32_MIN, -1, 7, nan,
+                -std::numeric_limits<double>::infinity(), u, q.extra.c_str(), u,
+                q.band.c_str(), u);
+  }
+
+  static void TraceQso(const char* what, const QsoArgs& q, int got) {
+    if (!Tracing()) return;
+    const DateTime t = q.time.value();
+    std::fprintf(stderr,
+                 "%s(%s, %s, %s, sent %s, rcvd %s, %u Hz, day %.17g status "
+                 "%d) = %d\n",
+                 what, Shown(q.call).c_str(), Shown(q.band).c_str(),
+                 Shown(q.mode).c_str(), Shown(q.exch_sent).c_str(),
+                 Shown(q.exch_rcvd).c_str(), q.freq_hz, t.day_count,
+                 static_cast<int>(t.status), got);
+  }
+
+  void Add(FuzzInput* in) {
+    const QsoArgs q = NextQso(in);
+    const int expected = reference_.Add(q);
+    const int got = CallWithQso(AddData0, q, in->Bool());
+    TraceQso("AddData0", q, got);
+    Check(got == expected, "AddData0 result",
+          q.mode + "|" + q.exch_sent + "|" + q.exch_rcvd);
+    Check(twin_.AddData(ToHostQso(q)) == expected,
+          "AddData result on the in-memory platform");
+    Check(twin_.table().size() == reference_.size(), "table size after AddData",
+          std::to_string(twin_.table().size()) + " vs " +
+              std::to_string(reference_.size()));
+  }
+
+  // A whole contest's worth of QSOs in one go, far more than single calls
+  // reach: the table's storage and indexes grow, fill and shrink. Calls,
+  // bands and codes repeat with fuzzed periods, so duplicates, groups and
+  // removals of early QSOs all occur.
+  void Bulk(FuzzInput* in) {
+    // Past the table's first block of 1024 slots, without slowing the run.
+    const size_t count = 1025 + in->U16() % 256;
+    const size_t calls = 1 + in->Byte();
+    const size_t bands = 1 + in->Byte() % 8;
+    const size_t codes = 1 + in->Byte() % 35;
+    const uint8_t removals = in->Byte();
+    const size_t remove_every = removals == 0 ? 0 : 3 + removals % 64;
+    const int hour = Hour();
+    QsoArgs q;
+    q.my_call = "QQ1AAA";
+    q.rst_sent = "599";
+    q.rst_rcvd = "599";
+    q.exch_sent = "MA";
+    static constexpr const char* kBands[] = {"160", "80", "40",  "20",
+                                             "15",  "10", "3.5", "080"};
+    static constexpr const char* kModes[] = {"CW", "BPSK63", "BPSK62", "SSB"};
+    for (size_t i = 0; i < count; ++i) {
+      q.call = "QQ" + std::to_string(i % calls);
+      q.band = kBands[i % bands];
+      q.mode = kModes[i / calls % 4];
+      q.exch_rcvd = std::string(kDistricts[i % codes]);
+      q.freq_hz = 3500000 + static_cast<uint32_t>(i % 7) * 1000;
+      DateTime t{40000.0 + ((hour + i % 3) % 24) / 24.0, kDateTimeValid};
+      WriteHostDateTime(t, q.time.bytes);
+      const int expected = reference_.Add(q);
+      Check(CallWithQso(AddData0, q, false) == expected &&
+                twin_.AddData(ToHostQso(q)) == expected,
+            "AddData result in a long pass", std::to_string(i));
+      if (remove_every != 0 && i % remove_every == 0) {
+        q.call = "QQ" + std::to_string(i / 2 % calls);
+        reference_.Remove(q);
+        Check(CallWithQso(RemoveData0, q, false) == 1 &&
+                  twin_.RemoveData(ToHostQso(q)) == 1,
+              "RemoveData result in a long pass", std::to_string(i));
+      }
+    }
+    Check(twin_.table().size() == reference_.size(),
+          "table size after a long pass",
+          std::to_string(twin_.table().size()) + " vs " +
+              std::to_string(reference_.size()));
+    history_.push_back(q);
+  }
+
+  void Remove(FuzzInput* in) {
+    const QsoArgs q = NextQso(in);
+    const int expected = reference_.Remove(q);
+    const int got = CallWithQso(RemoveData0, q, in->Bool());
+    TraceQso("RemoveData0", q, got);
+    Check(got == expected, "RemoveData0 result");
+    Check(twin_.RemoveData(ToHostQso(q)) == expected,
+          "RemoveData result on the in-memory platform");
+    Check(twin_.table().size() == reference_.size(),
+          "table size after RemoveData",
+          std::to_string(twin_.table().size()) + " vs " +
+              std::to_string(reference_.size()));
+  }
+
+  void CheckCallOnce(FuzzInput* in) {
+    std::string call, mode, band;
+    if (!history_.empty() && in->Byte() < 160) {
+      const QsoArgs& q = history_[in->Below(history_.size())];
+      call = q.call;
+      mode = q.mode;
+      band = q.band;
+    } else {
+      call = CallText(in);
+      mode = ModeText(in);
+      band = BandText(in);
+    }
+    const bool null_buffer = in->Byte() == 255;
+    unsigned char warning[kHostBufferSize];
+    unsigned char other[kHostBufferSize];
+    std::memset(warning, kCanary, sizeof warning);
+    std::memset(other, kCanary, sizeof other);
+    static const char kUnused[] = "\xC0\xC1";
+
+    const int hour = Hour();
+    const int got = CheckCall0(
+        call.c_str(), 14025000u, 1u, mode.c_str(), kUnused, kUnused, kUnused,
+        kUnused, kUnused, kUnused, kUnused, kUnused, kUnused, kUnused, 0, 0, 0,
+        0.0, 0.0, kUnused, kUnused, kUnused, kUnused, kUnused, band.c_str(),
+        kUnused, reinterpret_cast<char*>(other),
+        null_buffer ? nullptr : reinterpret_cast<char*>(warning));
+    if (Tracing()) {
+      std::fprintf(stderr, "CheckCall0(%s, %s, %s) = %d at hour %d\n",
+                   Shown(call).c_str(), Shown(mode).c_str(),
+                   Shown(band).c_str(), got, hour);
+    }
+    if (Hour() != hour) return;  // the tour changed during the call
+    const bool warns = reference_.Warns(call, mode, band, hour);
+    Check(got == (warns ? 4 : 1), "CheckCall0 result", call);
+    twin_platform_.utc_hour = hour;
+    Check(twin_.CheckCall(call, mode, band, nullptr) == got,
+          "CheckCall on the in-memory platform agrees");
+
+    for (unsigned char c : other) {
+      Check(c == kCanary, "CheckCall0 leaves argument 27 alone");
+    }
+    if (null_buffer) return;
+    for (size_t i = kWarningBound; i < kHostBufferSize; ++i) {
+      Check(warning[i] == kCanary, "warning stays within 256 bytes", call);
+    }
+    if (!warns) {
+      for (unsigned char c : warning) {
+        Check(c == kCanary, "no warning leaves the buffer untouched");
+      }
+      return;
+    }
+    const void* end = std::memchr(warning, '\0', kWarningBound);
+    Check(end != nullptr, "warning ends in NUL within 256 bytes", call);
+    const size_t length = static_cast<const unsigned char*>(end) - warning;
+    const std::string expected = "QSO c " + call + kWarningTail;
+    Check(std::string_view(reinterpret_cast<char*>(warning), length) ==
+              std::string_view(expected).substr(0, length),
+          "warning text", expected);
+    Check(length == std::min(expected.size(), kWarningBound - 1),
+          "warning is whole when it fits, else fills the bound", expected);
+  }
+
+  void Result(FuzzInput* in) {
+    const bool null_score = in->Byte() == 255;
+    int score = 0x5A5A5A5A;
+    const char* text = GetResult0(null_score ? nullptr : &score);
+    Check(text != nullptr, "GetResult0 returns a text");
+    const std::string exports_text = text;
+    if (Tracing()) {
+      std::fprintf(stderr, "GetResult0 = %d\n%s\n", score, text);
+    }
+    int32_t twin_score = 0;
+    const std::string twin_text = twin_.GetResult(&twin_score);
+    int32_t reference_score = 0;
+    const std::string expected = reference_.Summary(&reference_score);
+
+    Check(exports_text == twin_text, "both platforms give the same summary",
+          exports_text);
+    Check(reference_.SameTable(twin_.table().Records()),
+          "the table holds the reference's QSOs in order of admission");
+    CheckSummaryAddsUp(exports_text, reference_.bands(), twin_.table().size(),
+                       twin_score, exporting_);
+    Check(exports_text.compare(0, expected.size(), expected) == 0,
+          "summary agrees with the reference pass",
+          exports_text + "\n---- expected ----\n" + expected);
+    if (!null_score) {
+      Check(score == twin_score, "both platforms hand back the same score");
+    }
+    Check(twin_.claimed_score() == reference_score, "claimed score");
+    const std::string claimed = posix_->ReadProfileString(
+        kSettingsPath, kSettingsSection, "Claimed", "none", 100);
+    Check(claimed == std::to_string(reference_score),
+          "\"Claimed\" holds the score", claimed);
+  }
+
+  void ValidExchange(FuzzInput* in) {
+    const std::string text = AsCText(
+        in->Text({"MW", "JR", "ZR", "mw", "UA", "M", "MWW", " MW", "M W", ""}));
+    bool expected = false;
+    for (std::string_view code : kDistricts) expected |= text == code;
+    Check(IsValidExchg0(text.c_str(), nullptr, "x", nullptr, 1, 2, 3) ==
+              (expected ? 1 : 0),
+          "IsValidExchg0", text);
+  }
+
+  void Constants(FuzzInput* in) {
+    static const char* const first = GetSetName(0);
+    Check(GetSetName(0) == first && std::strcmp(first, kContestTitle) == 0,
+          "GetSetName(0) is the constant contest name");
+    const int index = in->I32();
+    const char* name = GetSetName(index);
+    Check(name != nullptr &&
+              std::strcmp(name, index == 0 ? kContestTitle : "") == 0,
+          "GetSetName of another index is empty", std::to_string(index));
+    Check(GetNumberOfSets() == 1, "GetNumberOfSets is 1");
+    Check(GetExchgCount0(nullptr, "", "\xFF") == 1, "GetExchgCount0 is 1");
+  }
+
+  // The files on disk must be what the in-memory platform holds, and no
+  // temporary file may be left behind.
+  void CompareFiles() {
+    bool exists = false;
+    const std::string report = ReadDiskFile("err.txt", &exists);
+    Check(exists && report == reference_.report(),
+          "err.txt lists the refused QSOs of the pass",
+          report + "\n---- expected ----\n" + reference_.report());
+    Check(report == twin_platform_.files["err.txt"],
+          "err.txt agrees with the in-memory platform", report);
+    const std::string settings = ReadDiskFile("Plugins/ZORMI.ini", &exists);
+    Check(settings == twin_platform_.files[kSettingsPath],
+          "the settings file agrees with the in-memory platform", settings);
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(".", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "err.txt" || name == "Plugins") continue;
+      const bool cabrillo =
+          name.size() > 4 && name.compare(name.size() - 4, 4, ".cbr") == 0;
+      Check(cabrillo, "no stray file in the work folder", name);
+      const std::string disk = ReadDiskFile(name, &exists);
+      const auto fake = twin_platform_.files.find(name);
+      Check(fake != twin_platform_.files.end() && disk == fake->second,
+            "Cabrillo log agrees with the in-memory platform", name);
+      fs::remove(entry.path(), error);
+    }
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator("Plugins", error)) {
+      Check(entry.path().filename() == "ZORMI.ini", "no stray file in Plugins",
+            entry.path().string());
+    }
+    for (const auto& [name, bytes] : twin_platform_.files) {
+      Check(name == "err.txt" || name == kSettingsPath ||
+                (name.size() > 4 &&
+                 name.compare(name.size() - 4, 4, ".cbr") == 0),
+            "no stray file on the in-memory platform", name);
+    }
+  }
+
+  PosixPlatform* posix_;
+  FakePlatform twin_platform_;
+  ContestPlugin twin_;
+  ReferencePass reference_;
+  std::vector<QsoArgs> history_;
+  bool exporting_ = false;
+  bool bulk_done_ = false;
+};
+
+}  // namespace
+}  // namespace fuzz
+}  // namespace stats
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  stats::fuzz::EnterWorkFolder();
+  stats::fuzz::FuzzInput in(data, size);
+  stats::fuzz::Session session;
+  session.Run(&in);
+  return 0;
+}
