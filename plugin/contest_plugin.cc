@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "cabrillo/cabrillo_writer.h"
 #include "plugin/contest_rules.h"

@@ -72,16 +72,20 @@ int STATS_CDECL AddData0(
 }
 
 int STATS_CDECL RemoveData0(
-    StatsText my_call, StatsText call, StatsDateTime time, StatsDateTime,
-    StatsDateTime, StatsDateTime, unsigned int, unsigned int freq_hz,
-    StatsText mode, StatsText rst_sent, StatsText rst_rcvd,
-    StatsText exch_sent, StatsText exch_rcvd, StatsText, StatsText, StatsText,
+    StatsText, StatsText call, StatsDateTime, StatsDateTime, StatsDateTime,
+    StatsDateTime, unsigned int, unsigned int, StatsText mode, StatsText,
+    StatsText, StatsText exch_sent, StatsText exch_rcvd, StatsText, StatsText,
     StatsText, StatsText, StatsText, StatsText, StatsText, StatsText,
-    StatsText prefix, int, int, int, double, double, StatsText,
-    StatsText extra, StatsText, StatsText band, StatsText) {
-  return g_plugin.RemoveData(ReadQso(my_call, call, time, freq_hz, mode,
-                                     rst_sent, rst_rcvd, exch_sent, exch_rcvd,
-                                     prefix, extra, band));
+    StatsText, StatsText, int, int, int, double, double, StatsText, StatsText,
+    StatsText, StatsText band, StatsText) {
+  // A removal reads only what identifies the QSO; the rest may be anything.
+  stats::HostQso qso;
+  qso.call = AsText(call);
+  qso.mode = AsText(mode);
+  qso.exch_sent = AsText(exch_sent);
+  qso.exch_rcvd = AsText(exch_rcvd);
+  qso.band = AsText(band);
+  return g_plugin.RemoveData(qso);
 }
 
 const char* STATS_CDECL GetResult0(int* score) {

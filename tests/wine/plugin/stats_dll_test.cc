@@ -81,15 +81,27 @@ struct Qso {
   const char* exch_sent = "MA";
 };
 
-int Add(const Qso& q, const char* unused = kNull, bool remove = false) {
+int Add(const Qso& q, const char* unused = kNull) {
   HostDateTime time{q.day_count, q.status};
   const void* unused_time = unused;
-  auto function = remove ? g_stats.remove_data : g_stats.add_data;
-  return function("QQ1AAA", q.call, &time, unused_time, unused_time,
-                  unused_time, 0xDEADBEEF, q.freq_hz, q.mode, "599", "579",
-                  q.exch_sent, q.exch_rcvd, unused, unused, unused, unused,
-                  unused, unused, unused, unused, unused, "QQ", -1, -1, -1,
-                  1e300, -1e300, unused, "extra", unused, q.band, unused);
+  return g_stats.add_data("QQ1AAA", q.call, &time, unused_time, unused_time,
+                          unused_time, 0xDEADBEEF, q.freq_hz, q.mode, "599",
+                          "579", q.exch_sent, q.exch_rcvd, unused, unused,
+                          unused, unused, unused, unused, unused, unused,
+                          unused, "QQ", -1, -1, -1, 1e300, -1e300, unused,
+                          "extra", unused, q.band, unused);
+}
+
+// A removal reads only the call, mode, band and both exchanges.
+int Remove(const Qso& q, const char* unused = kNull) {
+  const void* unused_time = unused;
+  return g_stats.remove_data(unused, q.call, unused_time, unused_time,
+                             unused_time, unused_time, 0xDEADBEEF, 0xDEADBEEF,
+                             q.mode, unused, unused, q.exch_sent, q.exch_rcvd,
+                             unused, unused, unused, unused, unused, unused,
+                             unused, unused, unused, unused, -1, -1, -1,
+                             1e300, -1e300, unused, unused, unused, q.band,
+                             unused);
 }
 
 int Check(const char* call, const char* mode, const char* band,
@@ -149,9 +161,9 @@ TEST(StatsDllTest, WholePassThroughTheDecoratedNames) {
     EXPECT_EQ(Add(no_rcvd, unused), 0);
     Qso extra{"QQ7X", "20", "CW", "MW"};
     EXPECT_EQ(Add(extra, unused), 1);
-    EXPECT_EQ(Add(extra, unused, /*remove=*/true), 1);
+    EXPECT_EQ(Remove(extra, unused), 1);
     extra.exch_rcvd = "";
-    EXPECT_EQ(Add(extra, unused, /*remove=*/true), 0);
+    EXPECT_EQ(Remove(extra, unused), 0);
 
     int score = -99;
     EXPECT_STREQ(g_stats.get_result(&score),
