@@ -117,10 +117,10 @@ class Parser {
       if (colon == std::string_view::npos) {
         return Fail(AdifErrorKind::kMissingLength, open, name);
       }
-      std::string_view spec = tag.substr(colon + 1);
-      size_t type_colon = spec.find(':');
+      std::string_view length_and_type = tag.substr(colon + 1);
+      size_t type_colon = length_and_type.find(':');
       size_t length = 0;
-      AdifErrorKind kind = ParseLength(spec.substr(0, type_colon), &length);
+      AdifErrorKind kind = ParseLength(length_and_type.substr(0, type_colon), &length);
       if (kind != AdifErrorKind::kNone) return Fail(kind, open, name);
       size_t data_start = close + 1;
       if (length > text_.size() - data_start) {
@@ -129,7 +129,7 @@ class Parser {
       AdifField field;
       field.name = AsciiUpper(name);
       if (type_colon != std::string_view::npos) {
-        field.type = std::string(spec.substr(type_colon + 1));
+        field.type = std::string(length_and_type.substr(type_colon + 1));
       }
       field.data = std::string(text_.substr(data_start, length));
       pending_.push_back(std::move(field));

@@ -416,39 +416,39 @@ void RunPass(Plugin& plugin, LoadedLog& log, const Options& options) {
 
 // "N" (a record number, from 1) or "CALL,MODE,BAND" (host texts): the QSO of
 // the log that the operator deletes.
-size_t FindRemoval(const LoadedLog& log, const std::string& spec) {
-  if (!spec.empty() &&
-      spec.find_first_not_of("0123456789") == std::string::npos) {
-    unsigned long number = std::strtoul(spec.c_str(), nullptr, 10);
+size_t FindRemoval(const LoadedLog& log, const std::string& wanted) {
+  if (!wanted.empty() &&
+      wanted.find_first_not_of("0123456789") == std::string::npos) {
+    unsigned long number = std::strtoul(wanted.c_str(), nullptr, 10);
     if (number < 1 || number > log.qsos.size()) {
-      throw Failure{kExitUsage, "--remove " + spec + ": the log has " +
+      throw Failure{kExitUsage, "--remove " + wanted + ": the log has " +
                                     std::to_string(log.qsos.size()) +
                                     " records"};
     }
     return number - 1;
   }
-  size_t first_comma = spec.find(',');
-  size_t second_comma = spec.find(',', first_comma + 1);
+  size_t first_comma = wanted.find(',');
+  size_t second_comma = wanted.find(',', first_comma + 1);
   if (first_comma == std::string::npos || second_comma == std::string::npos ||
-      spec.find(',', second_comma + 1) != std::string::npos) {
+      wanted.find(',', second_comma + 1) != std::string::npos) {
     throw Failure{kExitUsage, "--remove takes N or CALL,MODE,BAND"};
   }
-  std::string call = spec.substr(0, first_comma);
+  std::string call = wanted.substr(0, first_comma);
   std::string mode =
-      spec.substr(first_comma + 1, second_comma - first_comma - 1);
-  std::string band = spec.substr(second_comma + 1);
+      wanted.substr(first_comma + 1, second_comma - first_comma - 1);
+  std::string band = wanted.substr(second_comma + 1);
   for (size_t i = 0; i < log.qsos.size(); ++i) {
     const HostQso& qso = log.qsos[i];
     if (qso.call == call && qso.mode == mode && qso.band == band) return i;
   }
-  throw Failure{kExitUsage, "--remove " + spec + ": no such QSO in the log"};
+  throw Failure{kExitUsage, "--remove " + wanted + ": no such QSO in the log"};
 }
 
 int Score(const Options& options) {
   LoadedLog log = LoadLog(options);
   std::vector<size_t> removals;
-  for (const std::string& spec : options.removals) {
-    removals.push_back(FindRemoval(log, spec));
+  for (const std::string& wanted : options.removals) {
+    removals.push_back(FindRemoval(log, wanted));
   }
   Plugin plugin;
   auto get_result = plugin.Resolve<GetResultFn>(kGetResultName);
