@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # The main job: builds the Windows deliverables into dist/Plugins and scores
 # the bundled sample log through the real Stats.dll under Wine.
-# Usage: scripts/run.sh [log.adi]   (default: examples/sample_contest.adi)
+# Usage: scripts/run.sh [--cabrillo] [log.adi]
+#   (default log: examples/sample_contest.adi). With --cabrillo the pass asks
+#   for the Cabrillo log and the host confirms the header dialog itself.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+export_args=()
+if [ "${1:-}" = "--cabrillo" ]; then
+  export_args=(--cabrillo ok)
+  shift
+fi
 log="$(realpath "${1:-$root/examples/sample_contest.adi}")"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" windows
@@ -16,7 +23,11 @@ cd "$root/dist"
 # To a file, not a pipe: the mode panel that the plug-in starts inherits the
 # host's output and would hold a pipe open as long as it runs.
 status=0
-timeout 120 wine stand_in_host.exe score sample.adi </dev/null >result.txt || status=$?
+timeout 120 wine stand_in_host.exe score sample.adi "${export_args[@]}" \
+  </dev/null >result.txt || status=$?
 tr -d '\r' <result.txt
 [ "$status" -eq 0 ] || { echo "stand_in_host failed ($status)" >&2; exit "$status"; }
 echo "outputs: $root/dist/err.txt, $root/dist/Plugins/ZORMI.ini"
+if [ ${#export_args[@]} -gt 0 ]; then
+  echo "Cabrillo log: $(ls "$root"/dist/*.cbr)"
+fi
