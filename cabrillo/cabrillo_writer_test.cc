@@ -10,6 +10,7 @@
 
 #include "plugin/contest_plugin.h"
 #include "testing/fake_platform.h"
+#include "testing/sample_header.h"
 
 namespace stats {
 namespace {
@@ -139,22 +140,10 @@ constexpr char kSampleQsoLines[] =
     "QSO:  7010 CW 2012-02-23 1600 QQ1AAA        599 MA                   "
     "599 TW\r\n";
 
+// The sample header with a CLAIMED value that the dialog must not copy back.
 HeaderDialogFields Header() {
-  HeaderDialogFields fields;
-  fields.callsign = "QQ1AAA";
+  HeaderDialogFields fields = SampleHeader();
   fields.claimed = "ignored";
-  fields.operators = "QQ1AAA QQ1BBB";
-  fields.name = "Ivan Petrov";
-  fields.address = "Line one\r\nLine two";
-  fields.email = "qq1aaa@example.org";
-  fields.club = "Tarvok Radio Club";
-  fields.soapbox = "First line\r\nSecond line\r\nThird line";
-  fields.contest = "TARVOK MELINDRASTU";
-  fields.category_operator = "SINGLE-OP";
-  fields.category_band = "ALL";
-  fields.category_power = "HIGH";
-  fields.category_overlay = "ROOKIE";
-  fields.location = "MA";
   return fields;
 }
 

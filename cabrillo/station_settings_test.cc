@@ -8,6 +8,7 @@
 #include <string>
 
 #include "testing/fake_platform.h"
+#include "testing/sample_header.h"
 
 namespace stats {
 namespace {
@@ -117,24 +118,6 @@ TEST(EditCabrilloHeaderTest, FirstEditShowsTheDefaultsAndCancelWritesNothing) {
   EXPECT_EQ(settings.qso_lines.size(), 1u);
 }
 
-HeaderDialogFields Confirmed() {
-  HeaderDialogFields fields;
-  fields.callsign = "QQ1AAA";
-  fields.operators = "QQ1AAA QQ1BBB";
-  fields.name = "Ivan Petrov";
-  fields.address = "Line one\r\nLine two";
-  fields.email = "qq1aaa@example.org";
-  fields.club = "Tarvok Radio Club";
-  fields.soapbox = "First line\r\nSecond line\r\nThird line";
-  fields.contest = "TARVOK MELINDRASTU";
-  fields.category_operator = "SINGLE-OP";
-  fields.category_band = "ALL";
-  fields.category_power = "HIGH";
-  fields.category_overlay = "ROOKIE";
-  fields.location = "MA";
-  return fields;
-}
-
 // The operator's answer: `typed` in every field, except CLAIMED, which keeps
 // what the dialog showed unless `claimed` says otherwise.
 FakePlatform::DialogResponder Answer(HeaderDialogFields typed,
@@ -149,7 +132,7 @@ FakePlatform::DialogResponder Answer(HeaderDialogFields typed,
 
 TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItsCabrilloForm) {
   FakePlatform platform;
-  platform.dialog_responder = Answer(Confirmed());
+  platform.dialog_responder = Answer(SampleHeader());
   StationSettings settings;
   settings.qso_lines = {"QSO: from an earlier pass\r\n"};
   EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 1);
@@ -175,7 +158,7 @@ TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItsCabrilloForm) {
 
 TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
   FakePlatform platform;
-  HeaderDialogFields typed = Confirmed();
+  HeaderDialogFields typed = SampleHeader();
   // Typed "<CR>" is indistinguishable from a stored line break.
   typed.address = "Street 1<CR>Town";
   typed.category_operator = "MULTI-OP";
@@ -221,7 +204,7 @@ TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheLoadedValues) {
       "SoapBox=\"quoted\"\n\n[Other]\nx=1";
   FakePlatform platform;
   platform.files[kIni] = kBefore;
-  HeaderDialogFields typed = Confirmed();
+  HeaderDialogFields typed = SampleHeader();
   typed.claimed = "999";
   platform.dialog_responder = Answer(typed, DialogResult::kCancel);
   StationSettings settings;
@@ -243,7 +226,7 @@ TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheLoadedValues) {
 TEST(EditCabrilloHeaderTest, ClaimedAndCallsignEditsDoNotReachTheFileName) {
   FakePlatform platform;
   platform.files[kIni] = "[Settings]\r\nClaimed=77\r\n";
-  HeaderDialogFields typed = Confirmed();
+  HeaderDialogFields typed = SampleHeader();
   typed.claimed = "1000000";
   typed.callsign = "QQ2BBB";
   platform.dialog_responder = Answer(typed);
@@ -274,7 +257,7 @@ TEST(EditCabrilloHeaderTest, LongStoredValuesAreCutToTheReadLimit) {
 TEST(EditCabrilloHeaderTest, AFailedStoreKeepsTheConfirmedValues) {
   FakePlatform platform;
   platform.unwritable.insert(kIni);
-  platform.dialog_responder = Answer(Confirmed());
+  platform.dialog_responder = Answer(SampleHeader());
   StationSettings settings;
   EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 1);
   EXPECT_TRUE(platform.files.empty());
