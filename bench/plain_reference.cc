@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "plugin/date_time.h"
+#include "contest/date_time.h"
 
 namespace stats {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plugin/contest_plugin.h"
-#include "plugin/qso_record.h"
+#include "contest/qso_record.h"
 
 namespace stats {
 

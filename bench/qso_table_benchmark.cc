@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/realistic_log.h"
-#include "plugin/qso_table.h"
+#include "contest/qso_table.h"
 
 namespace stats {
 namespace {

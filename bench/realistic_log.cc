@@ -5,7 +5,7 @@
 #include <random>
 #include <string_view>
 
-#include "plugin/contest_rules.h"
+#include "contest/contest_rules.h"
 
 namespace stats {
 namespace {

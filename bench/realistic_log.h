@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "plugin/contest_plugin.h"
-#include "plugin/date_time.h"
-#include "plugin/qso_record.h"
+#include "contest/date_time.h"
+#include "contest/qso_record.h"
 
 namespace stats {
 

@@ -7,8 +7,8 @@
 
 #include "cabrillo/station_settings.h"
 #include "platform/platform.h"
-#include "plugin/date_time.h"
-#include "plugin/qso_table.h"
+#include "contest/date_time.h"
+#include "contest/qso_table.h"
 
 namespace stats {
 

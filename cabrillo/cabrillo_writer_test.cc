@@ -165,7 +165,7 @@ TEST(CabrilloExportTest, WritesTheWholeLogOfAConfirmedPass) {
   platform.dialog_responder = Confirm();
   // The operator's extra lines, the last one without its line end.
   platform.files["cabrillo.ini"] = "X-NOTE: first\r\nX-NOTE: second";
-  ContestPlugin plugin(&platform);
+  ContestPlugin plugin(&platform, &platform);
   plugin.ResetStats("QQ1AAA", 1);
   AddSampleLog(&plugin);
   int32_t handed_back = 0;
@@ -230,7 +230,7 @@ TEST(CabrilloExportTest, FileNameComesFromTheHostsCallsign) {
     HeaderDialogFields typed = Header();
     typed.callsign = "QQ2BBB";  // the header follows the dialog, the name not
     platform.dialog_responder = Confirm(typed);
-    ContestPlugin plugin(&platform);
+    ContestPlugin plugin(&platform, &platform);
     plugin.ResetStats(c.my_call, 1);
     int32_t handed_back = 0;
     plugin.GetResult(&handed_back);
@@ -266,7 +266,7 @@ TEST(CabrilloExportTest, FileNameComesFromTheHostsCallsign) {
 TEST(CabrilloExportTest, EmptyHeaderValuesKeepTheirTags) {
   FakePlatform platform;
   platform.dialog_responder = Confirm(HeaderDialogFields());
-  ContestPlugin plugin(&platform);
+  ContestPlugin plugin(&platform, &platform);
   plugin.ResetStats("QQ1AAA", 1);
   int32_t handed_back = 0;
   plugin.GetResult(&handed_back);
@@ -293,7 +293,7 @@ TEST(CabrilloExportTest, EmptyHeaderValuesKeepTheirTags) {
 TEST(CabrilloExportTest, EveryGetResultWritesEachQsoOnce) {
   FakePlatform platform;
   platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform);
+  ContestPlugin plugin(&platform, &platform);
   plugin.ResetStats("QQ1AAA", 1);
   AddSampleLog(&plugin);
   int32_t handed_back = 0;
@@ -322,7 +322,7 @@ TEST(CabrilloExportTest, EveryGetResultWritesEachQsoOnce) {
 TEST(CabrilloExportTest, AFailedWriteKeepsThePreviousLogAndLeavesNoPart) {
   FakePlatform platform;
   platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform);
+  ContestPlugin plugin(&platform, &platform);
   plugin.ResetStats("QQ1AAA", 1);
   AddSampleLog(&plugin);
   int32_t handed_back = 0;
@@ -364,7 +364,7 @@ TEST(CabrilloExportTest, AnOlderLogIsReplacedWhole) {
   FakePlatform platform;
   platform.files["QQ1AAA.cbr"] = std::string(100000, '#');
   platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform);
+  ContestPlugin plugin(&platform, &platform);
   plugin.ResetStats("QQ1AAA", 1);
   int32_t handed_back = 0;
   plugin.GetResult(&handed_back);
@@ -376,7 +376,7 @@ TEST(CabrilloExportTest, AnOlderLogIsReplacedWhole) {
 
 TEST(CabrilloExportTest, NoLogWithoutARequestAndAConfirmedHeader) {
   FakePlatform platform;
-  ContestPlugin plugin(&platform);
+  ContestPlugin plugin(&platform, &platform);
   int32_t handed_back = 0;
 
   // Requested, but the header dialog was cancelled.

@@ -103,15 +103,23 @@ INT_PTR CALLBACK HeaderDialogProc(HWND dialog, UINT message, WPARAM wparam,
   return FALSE;
 }
 
+class Win32HeaderDialog : public HeaderDialog {
+ public:
+  DialogResult Run(HeaderDialogFields* fields) override {
+    // A dialog that cannot be shown counts as cancelled: no file is written.
+    const INT_PTR result = DialogBoxParamA(
+        reinterpret_cast<HINSTANCE>(&__ImageBase),
+        MAKEINTRESOURCEA(IDD_CABRILLO_HEADER), nullptr, HeaderDialogProc,
+        reinterpret_cast<LPARAM>(fields));
+    return result == IDOK ? DialogResult::kOk : DialogResult::kCancel;
+  }
+};
+
 }  // namespace
 
-DialogResult RunCabrilloHeaderDialog(HeaderDialogFields* fields) {
-  // A dialog that cannot be shown counts as cancelled: no file is written.
-  const INT_PTR result = DialogBoxParamA(
-      reinterpret_cast<HINSTANCE>(&__ImageBase),
-      MAKEINTRESOURCEA(IDD_CABRILLO_HEADER), nullptr, HeaderDialogProc,
-      reinterpret_cast<LPARAM>(fields));
-  return result == IDOK ? DialogResult::kOk : DialogResult::kCancel;
+HeaderDialog* DefaultHeaderDialog() {
+  static Win32HeaderDialog* dialog = new Win32HeaderDialog();
+  return dialog;
 }
 
 }  // namespace stats

@@ -77,8 +77,8 @@ std::string ReadSetting(Platform* platform, const char* key,
 
 }  // namespace
 
-int EditCabrilloHeader(Platform* platform, StationSettings* settings,
-                       std::string_view callsign) {
+int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
+                       StationSettings* settings, std::string_view callsign) {
   settings->callsign.assign(callsign);
   settings->file_base = FileBaseFor(callsign);
   settings->operators = ReadSetting(platform, "Operators", settings->callsign);
@@ -108,7 +108,7 @@ int EditCabrilloHeader(Platform* platform, StationSettings* settings,
   fields.category_power = settings->category_power;
   fields.category_overlay = settings->category_overlay;
   fields.location = settings->location;
-  if (platform->RunHeaderDialog(&fields) != DialogResult::kOk) return 0;
+  if (dialog->Run(&fields) != DialogResult::kOk) return 0;
 
   // CLAIMED is shown, not taken back: the score is GetResult0's to write.
   // The file name keeps following the host's callsign.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cabrillo/header_dialog.h"
 #include "platform/platform.h"
 
 namespace stats {
@@ -42,8 +43,8 @@ struct StationSettings {
 // Loads the stored header, shows the header dialog modally and, on OK,
 // stores it back. Returns 1 when the operator confirmed with OK, 0 when the
 // dialog was cancelled. `callsign` is the station's own call from the host.
-int EditCabrilloHeader(Platform* platform, StationSettings* settings,
-                       std::string_view callsign);
+int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
+                       StationSettings* settings, std::string_view callsign);
 
 // Returns `text` with every non-overlapping occurrence of `find`, scanned
 // from the left, replaced by `replacement`; the replacement is never

@@ -89,7 +89,7 @@ TEST(EditCabrilloHeaderTest, FileBaseFollowsTheHostsCallsign) {
     SCOPED_TRACE(c.what);
     FakePlatform platform;
     StationSettings settings;
-    EditCabrilloHeader(&platform, &settings, c.callsign);
+    EditCabrilloHeader(&platform, &platform, &settings, c.callsign);
     EXPECT_EQ(settings.file_base, c.file_base);
     EXPECT_EQ(settings.callsign, c.callsign);
   }
@@ -99,7 +99,7 @@ TEST(EditCabrilloHeaderTest, FirstEditShowsTheDefaultsAndCancelWritesNothing) {
   FakePlatform platform;
   StationSettings settings;
   settings.qso_lines = {"QSO: kept\r\n"};
-  EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 0);
+  EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 0);
 
   ASSERT_EQ(platform.dialogs_shown.size(), 1u);
   const HeaderDialogFields& shown = platform.dialogs_shown[0];
@@ -135,7 +135,7 @@ TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItsCabrilloForm) {
   platform.dialog_responder = Answer(SampleHeader());
   StationSettings settings;
   settings.qso_lines = {"QSO: from an earlier pass\r\n"};
-  EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 1);
+  EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
 
   EXPECT_EQ(platform.files[kIni],
             "[Settings]\r\n"
@@ -167,12 +167,12 @@ TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
   typed.category_power = "LOW";
   platform.dialog_responder = Answer(typed);
   StationSettings settings;
-  ASSERT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 1);
+  ASSERT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
   EXPECT_EQ(settings.address, "Street 1\r\nADDRESS: Town");
   platform.WriteProfileString(kIni, "Settings", "Claimed", "1234");
 
   platform.dialog_responder = Cancel;
-  ASSERT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 0);
+  ASSERT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 0);
   const HeaderDialogFields& shown = platform.dialogs_shown.back();
   EXPECT_EQ(shown.address, "Street 1\rTown");
   EXPECT_EQ(shown.soapbox, "First line\r\nSecond line\r\nThird line");
@@ -191,7 +191,7 @@ TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
   EXPECT_EQ(shown.category_overlay, "ROOKIE");
   EXPECT_EQ(shown.location, "MA");
   StationSettings new_process;
-  EditCabrilloHeader(&platform, &new_process, "QQ1AAA");
+  EditCabrilloHeader(&platform, &platform, &new_process, "QQ1AAA");
   EXPECT_EQ(platform.dialogs_shown.back().category_overlay, "");
   EXPECT_EQ(platform.dialogs_shown.back().location, "");
 }
@@ -210,7 +210,7 @@ TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheLoadedValues) {
   StationSettings settings;
   settings.qso_lines = {"QSO: kept\r\n"};
 
-  EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA/P"), 0);
+  EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA/P"), 0);
   EXPECT_EQ(platform.files[kIni], kBefore);
   EXPECT_EQ(platform.files.size(), 1u);
   EXPECT_EQ(settings.name, "Old Name");
@@ -231,7 +231,7 @@ TEST(EditCabrilloHeaderTest, ClaimedAndCallsignEditsDoNotReachTheFileName) {
   typed.callsign = "QQ2BBB";
   platform.dialog_responder = Answer(typed);
   StationSettings settings;
-  ASSERT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA/P"), 1);
+  ASSERT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA/P"), 1);
   EXPECT_EQ(settings.claimed, "77");
   EXPECT_EQ(settings.callsign, "QQ2BBB");
   EXPECT_EQ(settings.file_base, "QQ1AAA_P");
@@ -248,7 +248,7 @@ TEST(EditCabrilloHeaderTest, LongStoredValuesAreCutToTheReadLimit) {
       "[Settings]\r\nName=" + kLong + "\r\nAddress=" + kAddress +
       "\r\nClub=" + std::string(9999, 'c') + "\r\n";
   StationSettings settings;
-  EditCabrilloHeader(&platform, &settings, "QQ1AAA");
+  EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA");
   EXPECT_EQ(settings.name, std::string(9999, 'n'));
   EXPECT_EQ(settings.address, std::string(9996, 'a') + "<CR");
   EXPECT_EQ(settings.club, std::string(9999, 'c'));
@@ -259,7 +259,7 @@ TEST(EditCabrilloHeaderTest, AFailedStoreKeepsTheConfirmedValues) {
   platform.unwritable.insert(kIni);
   platform.dialog_responder = Answer(SampleHeader());
   StationSettings settings;
-  EXPECT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 1);
+  EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
   EXPECT_TRUE(platform.files.empty());
   EXPECT_EQ(settings.name, "Ivan Petrov");
   EXPECT_EQ(settings.soapbox,

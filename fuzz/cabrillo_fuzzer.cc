@@ -15,8 +15,8 @@
 #include "cabrillo/station_settings.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/profile_file.h"
-#include "plugin/date_time.h"
-#include "plugin/qso_table.h"
+#include "contest/date_time.h"
+#include "contest/qso_table.h"
 #include "testing/fake_platform.h"
 
 namespace stats {
@@ -391,7 +391,7 @@ void CheckEditHeader(FuzzInput* in) {
   s.qso_lines = {"pending\r\n"};
   const std::map<std::string, std::string> before = platform.files;
 
-  Check(EditCabrilloHeader(&platform, &s, callsign) == (ok ? 1 : 0),
+  Check(EditCabrilloHeader(&platform, &platform, &s, callsign) == (ok ? 1 : 0),
         "EditCabrilloHeader returns 1 for OK, 0 for CANCEL");
   Check(s.file_base == FileBase(callsign), "file base", s.file_base);
 
@@ -446,7 +446,7 @@ void CheckEditHeader(FuzzInput* in) {
     shown = *fields;
     return DialogResult::kCancel;
   };
-  EditCabrilloHeader(&platform, &next, callsign);
+  EditCabrilloHeader(&platform, &platform, &next, callsign);
   auto kept = [](std::string_view written, std::string_view read) {
     return !ProfileValueRoundTrips(written) ||
            written.size() >= kSettingsReadBufferSize || written == read;

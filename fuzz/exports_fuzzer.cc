@@ -19,10 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cabrillo/header_dialog_posix.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/posix_platform.h"
 #include "plugin/contest_plugin.h"
-#include "plugin/date_time.h"
+#include "contest/date_time.h"
 #include "plugin/exports.h"
 #include "testing/fake_platform.h"
 
@@ -580,7 +581,7 @@ DialogAnswer DecodeDialogAnswer(FuzzInput* in) {
 
 class Session {
  public:
-  Session() : twin_(&twin_platform_) {
+  Session() : twin_(&twin_platform_, &twin_platform_) {
     posix_ = static_cast<PosixPlatform*>(DefaultPlatform());
   }
 
@@ -642,7 +643,8 @@ class Session {
       *fields = answer.fields;
       return DialogResult::kOk;
     };
-    posix_->set_dialog_responder(respond);
+    static_cast<AnsweredHeaderDialog*>(DefaultHeaderDialog())
+        ->set_responder(respond);
     twin_platform_.dialog_responder = respond;
 
     const char* u = nulls ? nullptr : unused.c_str();

@@ -20,26 +20,6 @@ class WritableFile {
   virtual bool Close() = 0;
 };
 
-// The fourteen texts of the Cabrillo header dialog, by the labels it shows.
-struct HeaderDialogFields {
-  std::string callsign;
-  std::string claimed;
-  std::string club;
-  std::string category_operator;
-  std::string contest;
-  std::string email;
-  std::string name;
-  std::string operators;
-  std::string soapbox;
-  std::string address;
-  std::string category_band;
-  std::string category_power;
-  std::string category_overlay;
-  std::string location;
-};
-
-enum class DialogResult { kOk, kCancel };
-
 // Everything the plug-in needs from the system. Paths are the plug-in's own
 // relative names with backslashes ("Plugins\\ZORMI.ini"); an implementation
 // maps them onto its file system relative to the current directory and never
@@ -83,10 +63,6 @@ class Platform {
   virtual bool ReplaceFile(const std::string& from, const std::string& to) = 0;
   // Removes a file; used to clean up after a failed write.
   virtual void RemoveFile(const std::string& path) = 0;
-
-  // Shows the Cabrillo header dialog modally with `fields` filled in. On OK
-  // the fields hold what the operator left in the controls.
-  virtual DialogResult RunHeaderDialog(HeaderDialogFields* fields) = 0;
 };
 
 // The implementation that the build selected (Win32 or POSIX). Lives for the

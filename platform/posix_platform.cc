@@ -100,10 +100,6 @@ void PosixPlatform::RemoveFile(const std::string& path) {
   std::remove(NativePath(path).c_str());
 }
 
-DialogResult PosixPlatform::RunHeaderDialog(HeaderDialogFields* fields) {
-  return dialog_responder_ ? dialog_responder_(fields) : DialogResult::kCancel;
-}
-
 Platform* DefaultPlatform() {
   static PosixPlatform* platform = new PosixPlatform();
   return platform;

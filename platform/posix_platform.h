@@ -2,20 +2,15 @@
 #ifndef STATS_PLATFORM_POSIX_PLATFORM_H_
 #define STATS_PLATFORM_POSIX_PLATFORM_H_
 
-#include <functional>
-
 #include "platform/platform.h"
 
 namespace stats {
 
 // Files and profile files on the local file system (backslashes in the
 // plug-in's paths become slashes), the system clock, programs started with
-// posix_spawn, messages on standard error. Linux has no dialogs: the header
-// dialog is answered by a responder, which by default cancels.
+// posix_spawn, messages on standard error.
 class PosixPlatform : public Platform {
  public:
-  using DialogResponder = std::function<DialogResult(HeaderDialogFields*)>;
-
   int CurrentUtcHour() override;
   void StartProgram(const std::string& command_line) override;
   void ShowMessage(const std::string& text) override;
@@ -32,17 +27,9 @@ class PosixPlatform : public Platform {
   bool ReadWholeFile(const std::string& path, std::string* bytes) override;
   bool ReplaceFile(const std::string& from, const std::string& to) override;
   void RemoveFile(const std::string& path) override;
-  DialogResult RunHeaderDialog(HeaderDialogFields* fields) override;
-
-  void set_dialog_responder(DialogResponder responder) {
-    dialog_responder_ = std::move(responder);
-  }
 
   // The plug-in's relative name on this file system.
   static std::string NativePath(const std::string& path);
-
- private:
-  DialogResponder dialog_responder_;
 };
 
 }  // namespace stats

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "cabrillo/header_dialog.h"
 #include "platform/platform.h"
 #include "platform/stdio_file.h"
 
@@ -74,10 +73,6 @@ class Win32Platform : public Platform {
 
   void RemoveFile(const std::string& path) override {
     DeleteFileA(path.c_str());
-  }
-
-  DialogResult RunHeaderDialog(HeaderDialogFields* fields) override {
-    return RunCabrilloHeaderDialog(fields);
   }
 };
 

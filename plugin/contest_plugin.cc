@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "cabrillo/cabrillo_writer.h"
-#include "plugin/contest_rules.h"
-#include "plugin/result_summary.h"
-#include "plugin/scoring.h"
+#include "contest/contest_rules.h"
+#include "contest/result_summary.h"
+#include "contest/scoring.h"
 
 namespace stats {
 int ContestPlugin::ResetStats(std::string_view my_call,
@@ -21,7 +21,8 @@ int ContestPlugin::ResetStats(std::string_view my_call,
   cabrillo_requested_ = cabrillo_requested;
   report_.Start(my_call);
   if (cabrillo_requested_ != 0) {
-    header_confirmed_ = EditCabrilloHeader(platform_, &settings_, my_call);
+    header_confirmed_ = EditCabrilloHeader(platform_, header_dialog_, &settings_,
+                                           my_call);
   }
   return 1;
 }

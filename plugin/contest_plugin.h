@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "cabrillo/header_dialog.h"
 #include "cabrillo/station_settings.h"
 #include "platform/platform.h"
-#include "plugin/date_time.h"
-#include "plugin/host_qso.h"
-#include "plugin/qso_table.h"
-#include "plugin/rejected_report.h"
+#include "contest/date_time.h"
+#include "contest/host_qso.h"
+#include "contest/qso_table.h"
+#include "contest/rejected_report.h"
 
 namespace stats {
 
@@ -37,8 +38,9 @@ inline constexpr int kCallWarned = 4;
 // one thread, one at a time.
 class ContestPlugin {
  public:
-  explicit ContestPlugin(Platform* platform)
-      : platform_(platform), report_(platform) {}
+  // `header_dialog` is shown when a pass asks for the Cabrillo log.
+  ContestPlugin(Platform* platform, HeaderDialog* header_dialog)
+      : platform_(platform), header_dialog_(header_dialog), report_(platform) {}
   ContestPlugin(const ContestPlugin&) = delete;
   ContestPlugin& operator=(const ContestPlugin&) = delete;
 
@@ -74,6 +76,7 @@ class ContestPlugin {
 
  private:
   Platform* platform_;
+  HeaderDialog* header_dialog_;
   bool panel_started_ = false;
   int32_t cabrillo_requested_ = 0;
   int32_t header_confirmed_ = 0;

@@ -41,7 +41,7 @@ class ContestPluginTest : public ::testing::Test {
   std::string Report() { return platform_.files["err.txt"]; }
 
   FakePlatform platform_;
-  ContestPlugin plugin_{&platform_};
+  ContestPlugin plugin_{&platform_, &platform_};
 };
 
 TEST_F(ContestPluginTest, EmptyLogResult) {

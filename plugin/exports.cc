@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cabrillo/header_dialog.h"
 #include "platform/platform.h"
 #include "plugin/contest_plugin.h"
-#include "plugin/contest_rules.h"
+#include "contest/contest_rules.h"
 
 namespace {
 
 // Built at load, before the host's first call; holds no resources until a
 // pass starts, and flushes the report when the library is unloaded.
-stats::ContestPlugin g_plugin(stats::DefaultPlatform());
+stats::ContestPlugin g_plugin(stats::DefaultPlatform(),
+                             stats::DefaultHeaderDialog());
 
 // The host never passes a null text; should one arrive, it reads as empty.
 std::string_view AsText(const char* text) {

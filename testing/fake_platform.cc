@@ -90,7 +90,7 @@ bool FakePlatform::ReplaceFile(const std::string& from,
   return true;
 }
 
-DialogResult FakePlatform::RunHeaderDialog(HeaderDialogFields* fields) {
+DialogResult FakePlatform::Run(HeaderDialogFields* fields) {
   dialogs_shown.push_back(*fields);
   return dialog_responder ? dialog_responder(fields) : DialogResult::kCancel;
 }

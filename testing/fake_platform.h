@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "cabrillo/header_dialog.h"
 #include "platform/platform.h"
 
 namespace stats {
 
-class FakePlatform : public Platform {
+class FakePlatform : public Platform, public HeaderDialog {
  public:
   using DialogResponder = std::function<DialogResult(HeaderDialogFields*)>;
 
@@ -52,7 +53,9 @@ class FakePlatform : public Platform {
   bool ReadWholeFile(const std::string& path, std::string* bytes) override;
   bool ReplaceFile(const std::string& from, const std::string& to) override;
   void RemoveFile(const std::string& path) override { files.erase(path); }
-  DialogResult RunHeaderDialog(HeaderDialogFields* fields) override;
+  // The header dialog: records what it was shown, then lets
+  // `dialog_responder` answer (cancel when there is none).
+  DialogResult Run(HeaderDialogFields* fields) override;
 
   // Takes `bytes` from the free space; false when the disk is full.
   bool Consume(size_t bytes);

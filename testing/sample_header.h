@@ -2,7 +2,7 @@
 #ifndef STATS_TESTING_SAMPLE_HEADER_H_
 #define STATS_TESTING_SAMPLE_HEADER_H_
 
-#include "platform/platform.h"
+#include "cabrillo/header_dialog.h"
 
 namespace stats {
 

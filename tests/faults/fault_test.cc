@@ -18,6 +18,7 @@
 
 #include "platform/posix_platform.h"
 #include "platform/profile_file.h"
+#include "cabrillo/header_dialog_posix.h"
 #include "plugin/contest_plugin.h"
 #include "testing/fake_platform.h"
 
@@ -140,7 +141,7 @@ TEST(FileFaultTest, PassGoesOnWhateverFileFails) {
     platform.dialog_responder = ConfirmHeader;
     if (fault.before_pass) fault.before_pass(&platform);
     const bool settings_existed = platform.files.count(kSettings) == 1;
-    ContestPlugin plugin(&platform);
+    ContestPlugin plugin(&platform, &platform);
 
     EXPECT_EQ(plugin.ResetStats("QQ1AAA", 1), 1);
     EXPECT_EQ(plugin.AddData(Qso("QQ9ZZZ", "MW")), kAccepted);
@@ -187,7 +188,7 @@ TEST(FileFaultTest, PassGoesOnWhateverFileFails) {
 TEST(FileFaultTest, SecondExportInOnePassWritesTheSameLog) {
   FakePlatform platform;
   platform.dialog_responder = ConfirmHeader;
-  ContestPlugin plugin(&platform);
+  ContestPlugin plugin(&platform, &platform);
   plugin.ResetStats("QQ1AAA", 1);
   plugin.AddData(Qso("QQ9ZZZ", "MW"));
   plugin.AddData(Qso("QQ8YYY", "TW"));
@@ -218,7 +219,7 @@ class RealFolderTest : public ::testing::Test {
     folder_ = pattern;
     fs::current_path(folder_);
     fs::create_directory("Plugins");
-    platform_.set_dialog_responder(ConfirmHeader);
+    dialog_.set_responder(ConfirmHeader);
   }
 
   void TearDown() override {
@@ -264,8 +265,9 @@ class RealFolderTest : public ::testing::Test {
         _exit(2);
       }
       PosixPlatform platform;
-      platform.set_dialog_responder(ConfirmHeader);
-      ContestPlugin plugin(&platform);
+      AnsweredHeaderDialog dialog;
+      dialog.set_responder(ConfirmHeader);
+      ContestPlugin plugin(&platform, &dialog);
       int32_t score = 0;
       const bool usual =
           plugin.ResetStats("QQ1AAA", 1) == 1 &&
@@ -293,11 +295,12 @@ class RealFolderTest : public ::testing::Test {
   fs::path original_;
   fs::path folder_;
   PosixPlatform platform_;
+  AnsweredHeaderDialog dialog_;
 };
 
 TEST_F(RealFolderTest, ReportNamedLikeAFolder) {
   fs::create_directory("err.txt");
-  ContestPlugin plugin(&platform_);
+  ContestPlugin plugin(&platform_, &dialog_);
   RunPass(&plugin);
   EXPECT_TRUE(fs::is_directory("err.txt"));
   EXPECT_TRUE(fs::is_empty("err.txt"));
@@ -317,7 +320,7 @@ TEST_F(RealFolderTest, ReadOnlyFolder) {
 
 TEST_F(RealFolderTest, MissingPluginsFolder) {
   fs::remove("Plugins");
-  ContestPlugin plugin(&platform_);
+  ContestPlugin plugin(&platform_, &dialog_);
   RunPass(&plugin);
   // No folder is created, and the log is written all the same.
   EXPECT_EQ(Listing(), (std::set<std::string>{"err.txt", kLog}));
@@ -340,7 +343,7 @@ TEST_F(RealFolderTest, ReadOnlySettingsFile) {
 TEST_F(RealFolderTest, CabrilloLogNamedLikeAFolder) {
   fs::create_directory(kLog);
   WriteFile(std::string(kLog) + "/keep", "kept");
-  ContestPlugin plugin(&platform_);
+  ContestPlugin plugin(&platform_, &dialog_);
   RunPass(&plugin);
   EXPECT_EQ(ReadFile(std::string(kLog) + "/keep"), "kept");
   EXPECT_EQ(Listing(), (std::set<std::string>{"Plugins", "err.txt", kLog}));
@@ -354,7 +357,7 @@ TEST_F(RealFolderTest, CabrilloLogNamedLikeAFolder) {
 // does; the settings file, written first and small, still fits.
 TEST_F(RealFolderTest, DiskFillsDuringCabrilloLog) {
   WriteFile(kLog, kOldLog);
-  ContestPlugin plugin(&platform_);
+  ContestPlugin plugin(&platform_, &dialog_);
   EXPECT_EQ(plugin.ResetStats("QQ1AAA", 1), 1);
   for (const char* call : {"QQ9ZZZ", "QQ8YYY", "QQ7XXX", "QQ6WWW"}) {
     EXPECT_EQ(plugin.AddData(Qso(call, "MW")), kAccepted);
@@ -474,7 +477,7 @@ TEST(CallOrderTest, EveryOrderGivesDefinedResults) {
   for (const CallOrder& order : kOrders) {
     SCOPED_TRACE(order.what);
     FakePlatform platform;
-    ContestPlugin plugin(&platform);
+    ContestPlugin plugin(&platform, &platform);
     for (size_t i = 0; i < order.steps.size(); ++i) {
       SCOPED_TRACE("step " + std::to_string(i + 1));
       const Step& step = order.steps[i];

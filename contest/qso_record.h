@@ -1,12 +1,12 @@
 // One accepted contact as the plug-in keeps it.
-#ifndef STATS_PLUGIN_QSO_RECORD_H_
-#define STATS_PLUGIN_QSO_RECORD_H_
+#ifndef STATS_CONTEST_QSO_RECORD_H_
+#define STATS_CONTEST_QSO_RECORD_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "plugin/date_time.h"
+#include "contest/date_time.h"
 
 namespace stats {
 
@@ -56,4 +56,4 @@ inline bool operator!=(const QsoRecord& a, const QsoRecord& b) {
 
 }  // namespace stats
 
-#endif  // STATS_PLUGIN_QSO_RECORD_H_
+#endif  // STATS_CONTEST_QSO_RECORD_H_

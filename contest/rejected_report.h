@@ -1,13 +1,13 @@
 // "err.txt": the report of the QSOs that the contest's rules refuse.
-#ifndef STATS_PLUGIN_REJECTED_REPORT_H_
-#define STATS_PLUGIN_REJECTED_REPORT_H_
+#ifndef STATS_CONTEST_REJECTED_REPORT_H_
+#define STATS_CONTEST_REJECTED_REPORT_H_
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/platform.h"
-#include "plugin/host_qso.h"
+#include "contest/host_qso.h"
 
 namespace stats {
 
@@ -41,4 +41,4 @@ class RejectedReport {
 
 }  // namespace stats
 
-#endif  // STATS_PLUGIN_REJECTED_REPORT_H_
+#endif  // STATS_CONTEST_REJECTED_REPORT_H_

@@ -1,5 +1,5 @@
 // The QSO table: admission, the duplicate test, removal and the tour lookup.
-#include "plugin/qso_table.h"
+#include "contest/qso_table.h"
 
 #include <cstring>
 #include <utility>

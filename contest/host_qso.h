@@ -1,11 +1,11 @@
 // One logged QSO as the host hands it to AddData0 and RemoveData0.
-#ifndef STATS_PLUGIN_HOST_QSO_H_
-#define STATS_PLUGIN_HOST_QSO_H_
+#ifndef STATS_CONTEST_HOST_QSO_H_
+#define STATS_CONTEST_HOST_QSO_H_
 
 #include <cstdint>
 #include <string_view>
 
-#include "plugin/date_time.h"
+#include "contest/date_time.h"
 
 namespace stats {
 
@@ -28,4 +28,4 @@ struct HostQso {
 
 }  // namespace stats
 
-#endif  // STATS_PLUGIN_HOST_QSO_H_
+#endif  // STATS_CONTEST_HOST_QSO_H_

@@ -1,5 +1,5 @@
 // Scoring: the padded band order and the per-band tallies.
-#include "plugin/scoring.h"
+#include "contest/scoring.h"
 
 #include <algorithm>
 #include <cstring>

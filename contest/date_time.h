@@ -1,7 +1,7 @@
 // The host's 12-byte date-time value (an OLE automation date and a status)
 // and its calendar form.
-#ifndef STATS_PLUGIN_DATE_TIME_H_
-#define STATS_PLUGIN_DATE_TIME_H_
+#ifndef STATS_CONTEST_DATE_TIME_H_
+#define STATS_CONTEST_DATE_TIME_H_
 
 #include <cstdint>
 #include <string>
@@ -57,4 +57,4 @@ int QsoHour(const DateTime& value);
 
 }  // namespace stats
 
-#endif  // STATS_PLUGIN_DATE_TIME_H_
+#endif  // STATS_CONTEST_DATE_TIME_H_

@@ -1,6 +1,6 @@
 // The QSO table and band list of one scoring pass, indexed for speed.
-#ifndef STATS_PLUGIN_QSO_TABLE_H_
-#define STATS_PLUGIN_QSO_TABLE_H_
+#ifndef STATS_CONTEST_QSO_TABLE_H_
+#define STATS_CONTEST_QSO_TABLE_H_
 
 #include <array>
 #include <cstdint>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/contest_rules.h"
-#include "plugin/flat_index.h"
-#include "plugin/qso_record.h"
+#include "contest/contest_rules.h"
+#include "contest/flat_index.h"
+#include "contest/qso_record.h"
 
 namespace stats {
 
@@ -140,4 +140,4 @@ class QsoTable {
 
 }  // namespace stats
 
-#endif  // STATS_PLUGIN_QSO_TABLE_H_
+#endif  // STATS_CONTEST_QSO_TABLE_H_

@@ -1,6 +1,6 @@
 // An open-addressing hash index of 32-bit ids whose keys live elsewhere.
-#ifndef STATS_PLUGIN_FLAT_INDEX_H_
-#define STATS_PLUGIN_FLAT_INDEX_H_
+#ifndef STATS_CONTEST_FLAT_INDEX_H_
+#define STATS_CONTEST_FLAT_INDEX_H_
 
 #include <cstdint>
 #include <utility>
@@ -109,4 +109,4 @@ class FlatIndex {
 
 }  // namespace stats
 
-#endif  // STATS_PLUGIN_FLAT_INDEX_H_
+#endif  // STATS_CONTEST_FLAT_INDEX_H_

@@ -1,5 +1,5 @@
 // The contest's mode names and district codes.
-#include "plugin/contest_rules.h"
+#include "contest/contest_rules.h"
 
 namespace stats {
 

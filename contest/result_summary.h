@@ -1,10 +1,10 @@
 // The tab-separated summary text that GetResult0 hands to the host.
-#ifndef STATS_PLUGIN_RESULT_SUMMARY_H_
-#define STATS_PLUGIN_RESULT_SUMMARY_H_
+#ifndef STATS_CONTEST_RESULT_SUMMARY_H_
+#define STATS_CONTEST_RESULT_SUMMARY_H_
 
 #include <string>
 
-#include "plugin/scoring.h"
+#include "contest/scoring.h"
 
 namespace stats {
 
@@ -14,4 +14,4 @@ void BuildResultText(const LogScore& score, std::string* text);
 
 }  // namespace stats
 
-#endif  // STATS_PLUGIN_RESULT_SUMMARY_H_
+#endif  // STATS_CONTEST_RESULT_SUMMARY_H_

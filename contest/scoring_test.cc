@@ -1,5 +1,5 @@
 // Tests of the band order and the per-band tallies.
-#include "plugin/scoring.h"
+#include "contest/scoring.h"
 
 #include <string>
 #include <vector>

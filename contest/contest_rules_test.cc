@@ -1,5 +1,5 @@
 // Tests of the district codes and the contest modes.
-#include "plugin/contest_rules.h"
+#include "contest/contest_rules.h"
 
 #include <string>
 

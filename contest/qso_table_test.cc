@@ -1,6 +1,6 @@
 // Tests of the QSO table: admission, duplicates, removal, the band list and
 // the tour lookup, against the plain linear-scan table the rules describe.
-#include "plugin/qso_table.h"
+#include "contest/qso_table.h"
 
 #include <random>
 #include <string>

@@ -1,5 +1,5 @@
 // The summary text: one row per band, then the totals and the score.
-#include "plugin/result_summary.h"
+#include "contest/result_summary.h"
 
 #include <charconv>
 

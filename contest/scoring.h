@@ -1,13 +1,13 @@
 // Scoring of the whole log: band order, per-band tallies, totals.
-#ifndef STATS_PLUGIN_SCORING_H_
-#define STATS_PLUGIN_SCORING_H_
+#ifndef STATS_CONTEST_SCORING_H_
+#define STATS_CONTEST_SCORING_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "plugin/qso_table.h"
+#include "contest/qso_table.h"
 
 namespace stats {
 
@@ -49,4 +49,4 @@ LogScore ScoreLog(QsoTable* table);
 
 }  // namespace stats
 
-#endif  // STATS_PLUGIN_SCORING_H_
+#endif  // STATS_CONTEST_SCORING_H_

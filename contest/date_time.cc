@@ -1,5 +1,5 @@
 // Calendar arithmetic for OLE automation dates, without the platform.
-#include "plugin/date_time.h"
+#include "contest/date_time.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Tests of the OLE date conversion behind time stamps and tour hours.
-#include "plugin/date_time.h"
+#include "contest/date_time.h"
 
 #include <cmath>
 #include <cstring>

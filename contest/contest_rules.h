@@ -1,6 +1,6 @@
 // The contest's fixed rules as data: modes, district codes, exchange checks.
-#ifndef STATS_PLUGIN_CONTEST_RULES_H_
-#define STATS_PLUGIN_CONTEST_RULES_H_
+#ifndef STATS_CONTEST_CONTEST_RULES_H_
+#define STATS_CONTEST_CONTEST_RULES_H_
 
 #include <array>
 #include <string_view>
@@ -33,4 +33,4 @@ inline constexpr int kExchangeCount = 1;
 
 }  // namespace stats
 
-#endif  // STATS_PLUGIN_CONTEST_RULES_H_
+#endif  // STATS_CONTEST_CONTEST_RULES_H_

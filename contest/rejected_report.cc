@@ -1,5 +1,5 @@
 // The report of refused QSOs, laid out field by field with two blanks.
-#include "plugin/rejected_report.h"
+#include "contest/rejected_report.h"
 
 namespace stats {
 
