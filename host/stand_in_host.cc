@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/adif_reader.h"
-#include "host/host_qso.h"
+#include "adif/adif_reader.h"
+#include "adif/host_qso.h"
 
 namespace stats::host {
 namespace {

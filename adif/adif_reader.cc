@@ -1,5 +1,5 @@
 // Reads an ADIF log (the .adi text form) into header fields and QSO records.
-#include "host/adif_reader.h"
+#include "adif/adif_reader.h"
 
 #include <algorithm>
 #include <utility>

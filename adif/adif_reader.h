@@ -1,6 +1,6 @@
 // Reads an ADIF log (the .adi text form) into header fields and QSO records.
-#ifndef STATS_HOST_ADIF_READER_H_
-#define STATS_HOST_ADIF_READER_H_
+#ifndef STATS_ADIF_ADIF_READER_H_
+#define STATS_ADIF_ADIF_READER_H_
 
 #include <cstddef>
 #include <string>
@@ -76,4 +76,4 @@ bool ParseAdif(std::string_view text, AdifLog* log, AdifError* error);
 
 }  // namespace stats::host
 
-#endif  // STATS_HOST_ADIF_READER_H_
+#endif  // STATS_ADIF_ADIF_READER_H_

@@ -1,5 +1,5 @@
 // Turns one ADIF record into the QSO arguments that the host hands the plug-in.
-#include "host/host_qso.h"
+#include "adif/host_qso.h"
 
 namespace stats::host {
 namespace {

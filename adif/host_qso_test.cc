@@ -1,5 +1,5 @@
 // Tests of the mapping from ADIF records to the host's QSO arguments.
-#include "host/host_qso.h"
+#include "adif/host_qso.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,5 @@
 // Tests of the ADIF reader: well-formed logs and every kind of damaged one.
-#include "host/adif_reader.h"
+#include "adif/adif_reader.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
 // Turns one ADIF record into the QSO arguments that the host hands the plug-in.
-#ifndef STATS_HOST_HOST_QSO_H_
-#define STATS_HOST_HOST_QSO_H_
+#ifndef STATS_ADIF_HOST_QSO_H_
+#define STATS_ADIF_HOST_QSO_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "host/adif_reader.h"
+#include "adif/adif_reader.h"
 
 namespace stats::host {
 
@@ -81,4 +81,4 @@ HostQso MapQso(const AdifLog& log, const AdifRecord& record,
 
 }  // namespace stats::host
 
-#endif  // STATS_HOST_HOST_QSO_H_
+#endif  // STATS_ADIF_HOST_QSO_H_
