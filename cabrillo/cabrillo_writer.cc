@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <string>
-#include <utility>
+include <utility>
+
+#include "contest/contest_rules.h"
 
 namespace stats {
 namespace {
@@ -47,7 +49,7 @@ std::string HeaderText(const StationSettings& settings,
   };
   add("START-OF-LOG: 3.0", "");
   // The contest is named by its title alone; the log has no CONTEST tag.
-  add("TARVOK MELINDRASTU", "");
+  add(kContestTitle, "");
   add("CALLSIGN: ", settings.callsign);
   add("CATEGORY-OPERATOR: ", settings.category_operator);
   add("CATEGORY-BAND: ", settings.category_band);

@@ -1,12 +1,12 @@
 // The station's Cabrillo header, kept in "Plugins\ZORMI.ini" between runs.
 #include "cabrillo/station_settings.h"
 
+#include "contest/contest_rules.h"
 #include "platform/platform.h"
 
 namespace stats {
 namespace {
 
-constexpr char kContestTitle[] = "TARVOK MELINDRASTU";
 constexpr char kDefaultCategoryOperator[] = "SINGLE-OP";
 constexpr char kDefaultCategoryBand[] = "ALL";
 constexpr char kDefaultCategoryPower[] = "HIGH";

@@ -7,7 +7,11 @@
 
 namespace stats {
 
-inline constexpr std::string_view kContestName = "Tarvok Melindrastu";
+// The name under which the host lists the contest.
+inline constexpr char kContestName[] = "Tarvok Melindrastu";
+// The contest's title in the texts and files it writes: the result text,
+// "err.txt" and the Cabrillo log.
+inline constexpr char kContestTitle[] = "TARVOK MELINDRASTU";
 
 // The modes a QSO may be logged in. "BPSK62" is the host's other name for
 // the PSK63 mode; it is scored but counted in no mode column.

@@ -76,7 +76,6 @@ class FlatIndex {
     mask_ = 0;
   }
 
-  size_t size() const { return size_; }
 
  private:
   struct Slot {

@@ -50,9 +50,6 @@ bool SameQso(const QsoRecord& a, const QsoRecordView& b);
 inline bool operator==(const QsoRecord& a, const QsoRecord& b) {
   return SameQso(a, ViewOf(b));
 }
-inline bool operator!=(const QsoRecord& a, const QsoRecord& b) {
-  return !(a == b);
-}
 
 }  // namespace stats
 

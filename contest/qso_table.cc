@@ -1,6 +1,7 @@
 // The QSO table: admission, the duplicate test, removal and the tour lookup.
 #include "contest/qso_table.h"
 
+#include <cassert>
 #include <cstring>
 #include <utility>
 
@@ -266,6 +267,11 @@ std::vector<QsoRecord> QsoTable::Records() const {
   records.reserve(live_count_);
   ForEach([&](const StoredQso& qso) { records.push_back(qso.record); });
   return records;
+}
+
+void QsoTable::SetBandOrder(std::vector<uint32_t> order) {
+  assert(order.size() == band_list_.size());
+  band_list_ = std::move(order);
 }
 
 }  // namespace stats

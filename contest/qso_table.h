@@ -73,10 +73,12 @@ class QsoTable {
   // The stored records in order. Costs O(n); for tests and small tools.
   std::vector<QsoRecord> Records() const;
 
-  // The band list: ids into band_text(), in list order. The scoring orders
-  // it in place; bands added later are appended.
-  std::vector<uint32_t>& band_list() { return band_list_; }
+  // The band list: ids into band_text(), in list order. Bands are appended
+  // in order of first appearance, behind the last order that was set.
   const std::vector<uint32_t>& band_list() const { return band_list_; }
+  // Puts the band list in the order the scoring found (LogScore::band_order).
+  // REQUIRES: `order` holds the ids of band_list(), each once.
+  void SetBandOrder(std::vector<uint32_t> order);
   const std::string& band_text(uint32_t band_id) const {
     return band_texts_[band_id];
   }

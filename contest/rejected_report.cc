@@ -1,6 +1,8 @@
 // The report of refused QSOs, laid out field by field with two blanks.
 #include "contest/rejected_report.h"
 
+#include "contest/contest_rules.h"
+
 namespace stats {
 
 std::string FormatReportLine(const HostQso& qso, std::string_view reason) {
@@ -25,7 +27,8 @@ std::string FormatReportLine(const HostQso& qso, std::string_view reason) {
 void RejectedReport::Start(std::string_view my_call) {
   if (file_) file_->Close();
   file_ = platform_->NewWritableFile(kRejectedReportPath);
-  std::string header = "TARVOK MELINDRASTU TEST UBN file ";
+  std::string header = kContestTitle;
+  header.append(" TEST UBN file ");
   header.append(my_call);
   header.append("\n\n");
   WriteText(header);

@@ -3,12 +3,12 @@
 
 #include <charconv>
 
+#include "contest/contest_rules.h"
+
 namespace stats {
 namespace {
 
-constexpr char kTitleAndHeader[] =
-    "\t\t\tTARVOK MELINDRASTU\r\n"
-    "\tQSOs\tPoints\tNEW\tBPSK63\tCW\tSSB\r\n";
+constexpr char kColumnHeader[] = "\tQSOs\tPoints\tNEW\tBPSK63\tCW\tSSB\r\n";
 
 void AppendInt(int32_t value, std::string* text) {
   char digits[16];
@@ -32,7 +32,8 @@ void AppendRow(const std::string& label, int32_t qsos, int32_t points,
 
 void BuildResultText(const LogScore& score, std::string* text) {
   text->clear();
-  text->append(kTitleAndHeader);
+  text->append("\t\t\t").append(kContestTitle).append("\r\n");
+  text->append(kColumnHeader);
   for (const BandTally& band : score.bands) {
     AppendRow(band.band, band.qsos, band.points, band.new_codes, band.bpsk63,
               band.cw, band.ssb, text);

@@ -31,14 +31,10 @@ int ComparePadded(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool BandPaddedLess(std::string_view a, std::string_view b) {
-  return ComparePadded(a, b) < 0;
-}
-
-void OrderBands(QsoTable* table) {
-  std::vector<uint32_t>& list = table->band_list();
+std::vector<uint32_t> OrderedBands(const QsoTable& table) {
+  std::vector<uint32_t> list = table.band_list();
   auto text = [&](uint32_t id) -> std::string_view {
-    return table->band_text(id);
+    return table.band_text(id);
   };
   auto higher = [&](uint32_t a, uint32_t b) {
     return ComparePadded(text(a), text(b)) > 0;
@@ -51,10 +47,7 @@ void OrderBands(QsoTable* table) {
   for (size_t i = 1; i < sorted.size() && !tied; ++i) {
     tied = ComparePadded(text(sorted[i - 1]), text(sorted[i])) == 0;
   }
-  if (!tied) {
-    list.swap(sorted);
-    return;
-  }
+  if (!tied) return sorted;
   // Equal padded texts: where they land depends on the swaps themselves, so
   // run the exchange sort as it stands. Only texts that differ in leading
   // zeros tie, which a real log does not have.
@@ -65,21 +58,20 @@ void OrderBands(QsoTable* table) {
       }
     }
   }
+  return list;
 }
 
-LogScore ScoreLog(QsoTable* table) {
-  OrderBands(table);
-  const std::vector<uint32_t>& order = table->band_list();
-  const size_t band_count = table->band_count();
-
+LogScore ScoreLog(const QsoTable& table) {
   LogScore score;
-  score.qsos_total = static_cast<int32_t>(table->size());
+  score.band_order = OrderedBands(table);
+  const size_t band_count = table.band_count();
+  score.qsos_total = static_cast<int32_t>(table.size());
   std::vector<BandTally> by_id(band_count);
 
   // Group the scored records' multipliers by band (a counting sort), then
   // count each band's distinct ones with a stamp per multiplier.
   std::vector<uint32_t> start(band_count + 1, 0);
-  table->ForEach([&](const StoredQso& qso) {
+  table.ForEach([&](const StoredQso& qso) {
     if (qso.record.call.empty()) return;
     BandTally& tally = by_id[qso.band_id];
     ++tally.qsos;
@@ -94,11 +86,11 @@ LogScore ScoreLog(QsoTable* table) {
   for (size_t b = 0; b < band_count; ++b) start[b + 1] += start[b];
   std::vector<uint32_t> mults(start[band_count]);
   std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-  table->ForEach([&](const StoredQso& qso) {
+  table.ForEach([&](const StoredQso& qso) {
     if (qso.record.call.empty() || qso.mult_id == QsoTable::kNoMult) return;
     mults[fill[qso.band_id]++] = qso.mult_id;
   });
-  std::vector<uint32_t> seen_in_band(table->mult_count(), UINT32_MAX);
+  std::vector<uint32_t> seen_in_band(table.mult_count(), UINT32_MAX);
   for (uint32_t b = 0; b < band_count; ++b) {
     for (uint32_t i = start[b]; i < start[b + 1]; ++i) {
       if (seen_in_band[mults[i]] != b) {
@@ -108,10 +100,10 @@ LogScore ScoreLog(QsoTable* table) {
     }
   }
 
-  score.bands.reserve(order.size());
-  for (uint32_t band_id : order) {
+  score.bands.reserve(score.band_order.size());
+  for (uint32_t band_id : score.band_order) {
     BandTally tally = by_id[band_id];
-    tally.band = table->band_text(band_id);
+    tally.band = table.band_text(band_id);
     tally.points = 3 * tally.new_codes + tally.qsos;
     score.points_total += tally.points;
     score.new_total += tally.new_codes;

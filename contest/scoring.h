@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "contest/qso_table.h"
@@ -23,6 +22,9 @@ struct BandTally {
 
 struct LogScore {
   std::vector<BandTally> bands;  // in band order
+  // The table's band ids in that order. The band list keeps it: bands added
+  // later go behind it, and the next sort starts from it.
+  std::vector<uint32_t> band_order;
   int32_t qsos_total = 0;        // every stored record, empty calls included
   int32_t points_total = 0;
   int32_t new_total = 0;
@@ -32,20 +34,17 @@ struct LogScore {
   int32_t score() const { return points_total; }
 };
 
-// True iff `a` sorts after `b` in the band order: each text is padded in
+// The table's band list in the contest's band order: each text is padded in
 // front with "0" to 20 characters and the padded texts compare bytewise as
-// unsigned characters, higher first. So 160 comes before 80, and "3.5"
-// before "14".
-bool BandPaddedLess(std::string_view a, std::string_view b);
+// unsigned characters, higher first, so 160 comes before 80 and "3.5"
+// before "14". The result is exactly what an exchange sort over the list
+// gives (for each i, for each later j: swap when entry i is below entry j),
+// so bands whose padded texts tie ("80" and "080") land where its swaps put
+// them.
+std::vector<uint32_t> OrderedBands(const QsoTable& table);
 
-// Orders the band list in place exactly as an exchange sort over the
-// padded texts does (for each i, for each later j: swap when entry i is
-// below entry j). Bands whose padded texts tie ("80" and "080") keep the
-// exchange sort's own order.
-void OrderBands(QsoTable* table);
-
-// Orders the table's band list and tallies every band afresh.
-LogScore ScoreLog(QsoTable* table);
+// Tallies every band of the table afresh, in the order of OrderedBands.
+LogScore ScoreLog(const QsoTable& table);
 
 }  // namespace stats
 

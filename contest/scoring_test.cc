@@ -29,7 +29,7 @@ std::vector<std::string> OrderOf(const std::vector<std::string>& bands) {
     table.Admit(Qso("QQ" + std::to_string(n++), band, "CW", "MW"));
   }
   std::vector<std::string> order;
-  for (const BandTally& tally : ScoreLog(&table).bands) order.push_back(tally.band);
+  for (const BandTally& tally : ScoreLog(table).bands) order.push_back(tally.band);
   return order;
 }
 
@@ -81,7 +81,7 @@ TEST(ScoringTest, TalliesPerBand) {
   repeat.rst_rcvd = "589";
   table.Admit(repeat);
 
-  const LogScore score = ScoreLog(&table);
+  const LogScore score = ScoreLog(table);
   ASSERT_EQ(score.bands.size(), 3u);
   auto row = [](const BandTally& t) {
     return std::vector<int>{t.qsos, t.points, t.new_codes, t.bpsk63, t.cw, t.ssb};
@@ -106,7 +106,7 @@ TEST(ScoringTest, CodesCountAcrossModesOncePerBand) {
   table.Admit(Qso("QQ1AAA", "80", "CW", "MW"));
   table.Admit(Qso("QQ1AAA", "80", "SSB", "MW"));
   table.Admit(Qso("QQ2BBB", "80", "BPSK63", "mw"));  // case matters
-  const LogScore score = ScoreLog(&table);
+  const LogScore score = ScoreLog(table);
   ASSERT_EQ(score.bands.size(), 1u);
   EXPECT_EQ(score.bands[0].new_codes, 2);
   EXPECT_EQ(score.bands[0].points, 3 + 3 * 2);
@@ -114,13 +114,13 @@ TEST(ScoringTest, CodesCountAcrossModesOncePerBand) {
 
 TEST(ScoringTest, EmptyLogAndEmptiedBand) {
   QsoTable table;
-  LogScore score = ScoreLog(&table);
+  LogScore score = ScoreLog(table);
   EXPECT_TRUE(score.bands.empty());
   EXPECT_EQ(score.score(), 0);
 
   table.Admit(Qso("QQ1AAA", "80", "CW", "MW"));
   ASSERT_TRUE(table.RemoveFirst("QQ1AAA", "CW", "80"));
-  score = ScoreLog(&table);
+  score = ScoreLog(table);
   ASSERT_EQ(score.bands.size(), 1u);  // the band stays, with nothing in it
   EXPECT_EQ(score.bands[0].qsos, 0);
   EXPECT_EQ(score.bands[0].new_codes, 0);
@@ -131,12 +131,12 @@ TEST(ScoringTest, BandsAddedAfterScoringFollowTheSortedList) {
   QsoTable table;
   table.Admit(Qso("QQ1AAA", "10", "CW", "MW"));
   table.Admit(Qso("QQ1AAA", "80", "CW", "MW"));
-  ScoreLog(&table);
+  table.SetBandOrder(ScoreLog(table).band_order);
   table.Admit(Qso("QQ1AAA", "40", "CW", "MW"));
   std::vector<std::string> list;
   for (uint32_t id : table.band_list()) list.push_back(table.band_text(id));
   EXPECT_EQ(list, (std::vector<std::string>{"80", "10", "40"}));
-  EXPECT_EQ(ScoreLog(&table).bands[1].band, "40");
+  EXPECT_EQ(ScoreLog(table).bands[1].band, "40");
 }
 
 }  // namespace

@@ -61,7 +61,9 @@ int ContestPlugin::RemoveData(const HostQso& qso) {
 }
 
 const char* ContestPlugin::GetResult(int32_t* score_out) {
-  const LogScore score = ScoreLog(&table_);
+  const LogScore score = ScoreLog(table_);
+  // The sorted band list stays sorted: bands of later QSOs go behind it.
+  table_.SetBandOrder(score.band_order);
   BuildResultText(score, &result_text_);
   claimed_score_ = score.score();
   int32_t handed_back = claimed_score_;

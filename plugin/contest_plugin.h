@@ -71,7 +71,6 @@ class ContestPlugin {
                 std::string_view band, char* warning);
 
   const QsoTable& table() const { return table_; }
-  const StationSettings& station_settings() const { return settings_; }
   int32_t claimed_score() const { return claimed_score_; }
 
  private:

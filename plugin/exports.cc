@@ -43,9 +43,7 @@ stats::HostQso ReadQso(StatsText my_call, StatsText call, StatsDateTime time,
   return qso;
 }
 
-constexpr char kSetName[] = "Tarvok Melindrastu";
 constexpr char kNoSetName[] = "";
-static_assert(std::string_view(kSetName) == stats::kContestName);
 
 }  // namespace
 
@@ -120,7 +118,7 @@ int STATS_CDECL GetExchgCount0(StatsText, StatsText, StatsText) {
 int STATS_CDECL GetNumberOfSets(void) { return 1; }
 
 const char* STATS_CDECL GetSetName(int index) {
-  return index == 0 ? kSetName : kNoSetName;
+  return index == 0 ? stats::kContestName : kNoSetName;
 }
 
 void STATS_CDECL SetupSet0(void) {
