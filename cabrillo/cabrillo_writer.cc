@@ -3,7 +3,7 @@
 
 #include <memory>
 #include <string>
-include <utility>
+#include <utility>
 
 #include "contest/contest_rules.h"
 
