@@ -11,11 +11,11 @@
 #include <system_error>
 #include <vector>
 
-#include "bench/plain_reference.h"
 #include "bench/realistic_log.h"
 #include "platform/platform.h"
 #include "plugin/contest_plugin.h"
 #include "plugin/exports.h"
+#include "testing/plain_contest.h"
 
 namespace stats {
 namespace {
@@ -208,15 +208,14 @@ void BM_PlainCheckCall(benchmark::State& state) {
   }
   const PlainContest& plain = setup.plain;
 
-  char warning[kCallWarningBufferSize];
   size_t next = 0;
   int64_t warned = 0;
   for (auto _ : state) {
     const CallQuery& query = queries[next++ % kCallQueries];
-    const int result = plain.CheckCall(
-        query.call.c_str(), query.mode.c_str(), query.band.c_str(),
-        DefaultPlatform()->CurrentUtcHour(), warning);
-    warned += result == kCallWarned;
+    const std::string warning = plain.CallWarning(
+        query.call, query.mode, query.band,
+        DefaultPlatform()->CurrentUtcHour(), kCallWarningBufferSize);
+    warned += !warning.empty();
   }
   SetCallCheckCounters(state, warned);
 }
@@ -231,9 +230,9 @@ void BM_PlainPass(benchmark::State& state) {
   std::string text;
   int32_t score = 0;
   for (auto _ : state) {
-    plain.ResetStats();
-    for (const LoggedQso& qso : log) plain.AddData(AsHostQso(qso));
-    text = plain.GetResult(&score);
+    plain.Reset(kBenchOwnCall);
+    for (const LoggedQso& qso : log) plain.Add(AsHostQso(qso));
+    text = plain.Summary(&score);
     benchmark::DoNotOptimize(text.data());
   }
   auto exported = ExportedResults().find(qso_count);

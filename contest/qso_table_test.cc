@@ -1,5 +1,5 @@
 // Tests of the QSO table: admission, duplicates, removal, the band list and
-// the tour lookup, against the plain linear-scan table the rules describe.
+// the tour lookup, against the plain model of the contest.
 #include "contest/qso_table.h"
 
 #include <random>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "testing/plain_contest.h"
 
 namespace stats {
 namespace {
@@ -140,42 +142,23 @@ TEST(QsoTableTest, TextsAreCopiedWhole) {
   EXPECT_TRUE(table.HasQsoInHour(big.call, "80", "CW", 12));
 }
 
-// The plain table of the rules: linear scans over vectors.
-struct PlainTable {
-  std::vector<QsoRecord> records;
-  std::vector<std::string> bands;
-
-  void Admit(const QsoRecord& r) {
-    bool seen = false;
-    for (const std::string& b : bands) seen = seen || b == r.band;
-    if (!seen) bands.push_back(r.band);
-    for (const QsoRecord& stored : records) {
-      if (stored == r) return;
-    }
-    records.push_back(r);
-  }
-  bool Remove(const std::string& call, const std::string& mode,
-              const std::string& band) {
-    for (size_t i = 0; i < records.size(); ++i) {
-      if (records[i].call == call && records[i].mode == mode &&
-          records[i].band == band) {
-        records.erase(records.begin() + i);
-        return true;
-      }
-    }
-    return false;
-  }
-  bool InHour(const std::string& call, const std::string& band,
-              const std::string& mode, int hour) const {
-    for (const QsoRecord& r : records) {
-      if (r.call == call && r.band == band && r.mode == mode &&
-          QsoHour(r.time) == hour) {
-        return true;
-      }
-    }
-    return false;
-  }
-};
+// The plain model keeps its own records; the table gets the same QSO.
+QsoRecord RecordOf(const PlainQso& p) {
+  QsoRecord r;
+  r.call = p.call;
+  r.prefix = p.prefix;
+  r.extra = p.extra;
+  r.band = p.band;
+  r.mode = p.mode;
+  r.rst_rcvd = p.rst_rcvd;
+  r.rst_sent = p.rst_sent;
+  r.exch_rcvd = p.exch_rcvd;
+  r.exch_sent = p.exch_sent;
+  r.mult = p.mult;
+  r.freq_khz = p.freq_khz;
+  r.time = p.time;
+  return r;
+}
 
 TEST(QsoTableTest, MatchesThePlainTableOverRandomPasses) {
   std::mt19937 random(20261213);
@@ -185,24 +168,30 @@ TEST(QsoTableTest, MatchesThePlainTableOverRandomPasses) {
   const char* codes[] = {"MW", "TW", "RA"};
   for (int pass = 0; pass < 30; ++pass) {
     QsoTable table;
-    PlainTable plain;
+    PlainContest plain;
     for (int step = 0; step < 400; ++step) {
-      QsoRecord r = Qso(calls[random() % 5], bands[random() % 4],
-                        modes[random() % 4], 40971 + (random() % 6) / 24.0);
-      r.exch_rcvd = r.mult = codes[random() % 3];
+      PlainQso p;
+      p.call = calls[random() % 5];
+      p.band = bands[random() % 4];
+      p.mode = modes[random() % 4];
+      p.rst_sent = p.rst_rcvd = "599";
+      p.exch_sent = "MA";
+      p.exch_rcvd = p.mult = codes[random() % 3];
+      p.freq_khz = 3512;
+      p.time = DateTime{40971 + (random() % 6) / 24.0, kDateTimeValid};
       if (random() % 4 == 0) {
-        ASSERT_EQ(table.RemoveFirst(r.call, r.mode, r.band),
-                  plain.Remove(r.call, r.mode, r.band));
+        ASSERT_EQ(table.RemoveFirst(p.call, p.mode, p.band),
+                  plain.RemoveFirst(p.call, p.mode, p.band));
       } else {
-        table.Admit(r);
-        plain.Admit(r);
+        table.Admit(RecordOf(p));
+        plain.Admit(p);
       }
       const int hour = static_cast<int>(random() % 24);
-      ASSERT_EQ(table.HasQsoInHour(r.call, r.band, r.mode, hour),
-                plain.InHour(r.call, r.band, r.mode, hour));
+      ASSERT_EQ(table.HasQsoInHour(p.call, p.band, p.mode, hour),
+                plain.HasQsoInHour(p.call, p.band, p.mode, hour));
     }
-    ASSERT_EQ(table.Records(), plain.records);
-    ASSERT_EQ(Bands(table), plain.bands);
+    ASSERT_TRUE(SameRecords(table.Records(), plain.records()));
+    ASSERT_EQ(Bands(table), plain.bands());
   }
 }
 

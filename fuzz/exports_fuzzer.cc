@@ -26,6 +26,7 @@
 #include "contest/date_time.h"
 #include "plugin/exports.h"
 #include "testing/fake_platform.h"
+#include "testing/plain_contest.h"
 
 namespace stats {
 namespace fuzz {
@@ -252,224 +253,6 @@ HostQso ToHostQso(const QsoArgs& q) {
   h.band = q.band;
   return h;
 }
-
-// ---- The reference pass ---------------------------------------------------
-
-struct RefQso {
-  QsoArgs args;
-  int32_t freq_khz = 0;
-  DateTime time;
-};
-
-// The duplicate test as a key: all ten texts (the multiplier key is the
-// received exchange), the frequency and the time, so that equal records
-// give equal keys. 0.0 and -0.0 are equal day counts; a NaN day count
-// equals nothing, so such a record has no key and is never a duplicate.
-bool DuplicateKey(const RefQso& r, std::string* key) {
-  if (std::isnan(r.time.day_count)) return false;
-  const QsoArgs& a = r.args;
-  key->clear();
-  for (const std::string* text :
-       {&a.call, &a.prefix, &a.extra, &a.band, &a.mode, &a.rst_rcvd,
-        &a.rst_sent, &a.exch_rcvd, &a.exch_sent}) {
-    key->append(std::to_string(text->size())).append(":").append(*text);
-  }
-  const double day = r.time.day_count == 0.0 ? 0.0 : r.time.day_count;
-  char tail[64];
-  std::snprintf(tail, sizeof tail, "|%d|%d|%a", static_cast<int>(r.freq_khz),
-                static_cast<int>(r.time.status), day);
-  key->append(tail);
-  return true;
-}
-
-bool IsContestMode(const std::string& mode) {
-  return mode == "CW" || mode == "BPSK63" || mode == "BPSK62" || mode == "SSB";
-}
-
-struct Tally {
-  int32_t qsos = 0, points = 0, new_codes = 0, bpsk63 = 0, cw = 0, ssb = 0;
-};
-
-// The table, the band list and the scoring exactly as the contest's rules
-// read: an exchange sort over zero-padded band texts, tallies by linear
-// scans.
-class ReferencePass {
- public:
-  void Reset(const std::string& my_call) {
-    table_.clear();
-    keys_.clear();
-    bands_.clear();
-    report_.clear();
-    Report("TARVOK MELINDRASTU TEST UBN file " + my_call + "\n\n");
-  }
-
-  int Add(const QsoArgs& q) {
-    if (!IsContestMode(q.mode)) {
-      Report(RefusedLine(q, " No contest mode \n"));
-      return 0;
-    }
-    if (q.exch_rcvd.empty() || q.exch_sent.empty()) {
-      Report(RefusedLine(q, "No RX number\n"));
-      return 0;
-    }
-    if (std::find(bands_.begin(), bands_.end(), q.band) == bands_.end()) {
-      bands_.push_back(q.band);
-    }
-    RefQso record{q, static_cast<int32_t>(q.freq_hz / 1000), q.time.value()};
-    std::string key;
-    if (DuplicateKey(record, &key) && !keys_.insert(key).second) return 1;
-    table_.push_back(std::move(record));
-    return 1;
-  }
-
-  int Remove(const QsoArgs& q) {
-    if (q.exch_rcvd.empty() || q.exch_sent.empty()) return 0;
-    for (auto it = table_.begin(); it != table_.end(); ++it) {
-      if (it->args.call == q.call && it->args.mode == q.mode &&
-          it->args.band == q.band) {
-        std::string key;
-        if (DuplicateKey(*it, &key)) keys_.erase(key);
-        table_.erase(it);
-        break;
-      }
-    }
-    return 1;
-  }
-
-  bool Warns(const std::string& call, const std::string& mode,
-             const std::string& band, int hour) const {
-    for (const RefQso& r : table_) {
-      if (r.args.call == call && r.args.band == band && r.args.mode == mode &&
-          QsoHour(r.time) == hour) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // The summary up to and including the score line; orders the band list
-  // in place as a side effect, as the plug-in does.
-  std::string Summary(int32_t* score) {
-    SortBands();
-    std::string text = kSummaryHead;
-    Tally total;
-    for (const std::string& band : bands_) {
-      Tally t;
-      std::vector<std::string> seen;
-      for (const RefQso& r : table_) {
-        if (r.args.band != band || r.args.call.empty()) continue;
-        ++t.qsos;
-        if (r.args.mode == "BPSK63") ++t.bpsk63;
-        if (r.args.mode == "CW") ++t.cw;
-        if (r.args.mode == "SSB") ++t.ssb;
-        const std::string& mult = r.args.exch_rcvd;
-        if (!mult.empty() &&
-            std::find(seen.begin(), seen.end(), mult) == seen.end()) {
-          seen.push_back(mult);
-          ++t.new_codes;
-        }
-      }
-      t.points = 3 * t.new_codes + t.qsos;
-      AppendRow(band, t, &text);
-      total.points += t.points;
-      total.new_codes += t.new_codes;
-      total.bpsk63 += t.bpsk63;
-      total.cw += t.cw;
-      total.ssb += t.ssb;
-    }
-    total.qsos = static_cast<int32_t>(table_.size());
-    AppendRow("Total", total, &text);
-    text += "\r\nScore: " + std::to_string(total.points) + "\r\n";
-    *score = total.points;
-    return text;
-  }
-
-  const std::vector<std::string>& bands() const { return bands_; }
-  size_t size() const { return table_.size(); }
-  // "err.txt" as a text-mode stream leaves it on disk.
-  const std::string& report() const { return report_; }
-
-  // True iff `records` are this table's QSOs, field for field, in order.
-  bool SameTable(const std::vector<QsoRecord>& records) const {
-    if (records.size() != table_.size()) return false;
-    for (size_t i = 0; i < records.size(); ++i) {
-      const QsoRecord& r = records[i];
-      const RefQso& e = table_[i];
-      const QsoArgs& a = e.args;
-      const bool same_time =
-          r.time.status == e.time.status &&
-          (r.time.day_count == e.time.day_count ||
-           (std::isnan(r.time.day_count) && std::isnan(e.time.day_count)));
-      if (r.call != a.call || r.prefix != a.prefix || r.extra != a.extra ||
-          r.band != a.band || r.mode != a.mode || r.rst_rcvd != a.rst_rcvd ||
-          r.rst_sent != a.rst_sent || r.exch_rcvd != a.exch_rcvd ||
-          r.exch_sent != a.exch_sent || r.mult != a.exch_rcvd ||
-          r.freq_khz != e.freq_khz || !same_time) {
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  static std::string Padded(const std::string& band) {
-    return band.size() < 20 ? std::string(20 - band.size(), '0') + band : band;
-  }
-
-  static bool PaddedLess(const std::string& a, const std::string& b) {
-    const std::string pa = Padded(a);
-    const std::string pb = Padded(b);
-    for (size_t i = 0; i < pa.size() && i < pb.size(); ++i) {
-      const unsigned char ca = pa[i];
-      const unsigned char cb = pb[i];
-      if (ca != cb) return ca < cb;
-    }
-    return pa.size() < pb.size();
-  }
-
-  void SortBands() {
-    for (size_t i = 0; i + 1 < bands_.size(); ++i) {
-      for (size_t j = i + 1; j < bands_.size(); ++j) {
-        if (PaddedLess(bands_[i], bands_[j])) std::swap(bands_[i], bands_[j]);
-      }
-    }
-  }
-
-  static void AppendRow(const std::string& label, const Tally& t,
-                        std::string* text) {
-    *text += label;
-    for (int32_t value :
-         {t.qsos, t.points, t.new_codes, t.bpsk63, t.cw, t.ssb}) {
-      *text += "\t " + std::to_string(value);
-    }
-    *text += "\r\n";
-  }
-
-  // Fields parted by two blanks, the reason written straight after the
-  // received exchange.
-  static std::string RefusedLine(const QsoArgs& q, const char* reason) {
-    std::string line =
-        "QSO: " + std::to_string(static_cast<int32_t>(q.freq_hz / 1000));
-    for (const std::string& field :
-         {q.mode, FormatQsoTimeStamp(q.time.value()), q.my_call, q.rst_sent,
-          q.exch_sent, q.call, q.rst_rcvd, q.exch_rcvd}) {
-      line += "  " + field;
-    }
-    return line + reason;
-  }
-
-  void Report(const std::string& text) {
-    for (char c : text) {
-      if (c == '\n') report_.push_back('\r');
-      report_.push_back(c);
-    }
-  }
-
-  std::vector<RefQso> table_;
-  std::set<std::string> keys_;  // DuplicateKey of every keyed record
-  std::vector<std::string> bands_;
-  std::string report_;
-};
 
 // ---- Reading the summary back ---------------------------------------------
 
@@ -706,16 +489,16 @@ class Session {
 
   void Add(FuzzInput* in) {
     const QsoArgs q = NextQso(in);
-    const int expected = reference_.Add(q);
+    const int expected = reference_.Add(ToHostQso(q));
     const int got = CallWithQso(AddData0, q, in->Bool());
     TraceQso("AddData0", q, got);
     Check(got == expected, "AddData0 result",
           q.mode + "|" + q.exch_sent + "|" + q.exch_rcvd);
     Check(twin_.AddData(ToHostQso(q)) == expected,
           "AddData result on the in-memory platform");
-    Check(twin_.table().size() == reference_.size(), "table size after AddData",
+    Check(twin_.table().size() == reference_.records().size(), "table size after AddData",
           std::to_string(twin_.table().size()) + " vs " +
-              std::to_string(reference_.size()));
+              std::to_string(reference_.records().size()));
   }
 
   // A whole contest's worth of QSOs in one go, far more than single calls
@@ -747,37 +530,37 @@ class Session {
       q.freq_hz = 3500000 + static_cast<uint32_t>(i % 7) * 1000;
       DateTime t{40000.0 + ((hour + i % 3) % 24) / 24.0, kDateTimeValid};
       WriteHostDateTime(t, q.time.bytes);
-      const int expected = reference_.Add(q);
+      const int expected = reference_.Add(ToHostQso(q));
       Check(CallWithQso(AddData0, q, false) == expected &&
                 twin_.AddData(ToHostQso(q)) == expected,
             "AddData result in a long pass", std::to_string(i));
       if (remove_every != 0 && i % remove_every == 0) {
         q.call = "QQ" + std::to_string(i / 2 % calls);
-        reference_.Remove(q);
+        reference_.Remove(ToHostQso(q));
         Check(CallWithQso(RemoveData0, q, false) == 1 &&
                   twin_.RemoveData(ToHostQso(q)) == 1,
               "RemoveData result in a long pass", std::to_string(i));
       }
     }
-    Check(twin_.table().size() == reference_.size(),
+    Check(twin_.table().size() == reference_.records().size(),
           "table size after a long pass",
           std::to_string(twin_.table().size()) + " vs " +
-              std::to_string(reference_.size()));
+              std::to_string(reference_.records().size()));
     history_.push_back(q);
   }
 
   void Remove(FuzzInput* in) {
     const QsoArgs q = NextQso(in);
-    const int expected = reference_.Remove(q);
+    const int expected = reference_.Remove(ToHostQso(q));
     const int got = CallWithQso(RemoveData0, q, in->Bool());
     TraceQso("RemoveData0", q, got);
     Check(got == expected, "RemoveData0 result");
     Check(twin_.RemoveData(ToHostQso(q)) == expected,
           "RemoveData result on the in-memory platform");
-    Check(twin_.table().size() == reference_.size(),
+    Check(twin_.table().size() == reference_.records().size(),
           "table size after RemoveData",
           std::to_string(twin_.table().size()) + " vs " +
-              std::to_string(reference_.size()));
+              std::to_string(reference_.records().size()));
   }
 
   void CheckCallOnce(FuzzInput* in) {
@@ -812,7 +595,7 @@ class Session {
                    Shown(band).c_str(), got, hour);
     }
     if (Hour() != hour) return;  // the tour changed during the call
-    const bool warns = reference_.Warns(call, mode, band, hour);
+    const bool warns = reference_.HasQsoInHour(call, band, mode, hour);
     Check(got == (warns ? 4 : 1), "CheckCall0 result", call);
     twin_platform_.utc_hour = hour;
     Check(twin_.CheckCall(call, mode, band, nullptr) == got,
@@ -858,7 +641,7 @@ class Session {
 
     Check(exports_text == twin_text, "both platforms give the same summary",
           exports_text);
-    Check(reference_.SameTable(twin_.table().Records()),
+    Check(SameRecords(twin_.table().Records(), reference_.records()),
           "the table holds the reference's QSOs in order of admission");
     CheckSummaryAddsUp(exports_text, reference_.bands(), twin_.table().size(),
                        twin_score, exporting_);
@@ -941,7 +724,7 @@ class Session {
   PosixPlatform* posix_;
   FakePlatform twin_platform_;
   ContestPlugin twin_;
-  ReferencePass reference_;
+  PlainContest reference_;  // the contest the plain way
   std::vector<QsoArgs> history_;
   bool exporting_ = false;
   bool bulk_done_ = false;
