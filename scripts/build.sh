@@ -9,7 +9,8 @@ case "$tree" in
   native)   args=(-DSTATS_BUILD_BENCHMARKS=ON) ;;
   sanitize) args=(-DSTATS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
   fuzz)     args=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
-                  -DSTATS_BUILD_FUZZERS=ON -DSTATS_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+                  -DSTATS_BUILD_FUZZERS=ON -DSTATS_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                  -DSTATS_BUILD_TESTS=OFF) ;;
   windows)  args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
                   -DCMAKE_BUILD_TYPE=Release) ;;
   *) echo "unknown tree: $tree" >&2; exit 2 ;;

@@ -60,9 +60,10 @@ std::string RefusedLine(const HostQso& q, const char* reason) {
   std::snprintf(khz, sizeof khz, "%i", static_cast<int32_t>(q.freq_hz / 1000));
   std::string line = "QSO: ";
   line += khz;
-  for (std::string_view field :
-       {q.mode, std::string_view(FormatQsoTimeStamp(q.time)), q.my_call,
-        q.rst_sent, q.exch_sent, q.call, q.rst_rcvd, q.exch_rcvd}) {
+  const std::string stamp = FormatQsoTimeStamp(q.time);
+  for (std::string_view field : {q.mode, std::string_view(stamp), q.my_call,
+                                 q.rst_sent, q.exch_sent, q.call, q.rst_rcvd,
+                                 q.exch_rcvd}) {
     line += "  ";
     line += field;
   }
