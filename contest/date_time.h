@@ -27,7 +27,8 @@ inline constexpr int kHostDateTimeSize = 12;
 
 // Copies the host's 12 bytes. A null pointer reads as a null date-time.
 DateTime ReadHostDateTime(const void* host_value);
-// Writes the 12-byte host form; used by the stand-in host and tests.
+// Writes the 12-byte host form, as the benchmarks and fuzz targets hand it
+// to the exports.
 void WriteHostDateTime(const DateTime& value, void* host_value);
 
 struct CalendarTime {
@@ -45,7 +46,7 @@ struct CalendarTime {
 // 31 December 9999 (the range of the OLE date conversion).
 bool ToCalendarTime(const DateTime& value, CalendarTime* out);
 
-// The inverse for whole seconds; used by the stand-in host and tests.
+// The inverse for whole seconds; used by the tests and the benchmarks.
 DateTime FromCalendarTime(const CalendarTime& time);
 
 // "yyyy-mm-dd hhmm" of the rounded moment, or an empty text when the value
