@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Turns the operator's guide (Markdown) into the plain text file of the
-# package: headings underlined, pictures named by their file, links as
+# package: headings underlined, pictures named by their file (they stay in
+# docs/ of the sources; the text around them says what they show), links as
 # "text (address)", no code marks, CR LF line ends, so Notepad shows it as
 # it is meant. Refuses a guide with bytes outside ASCII or lines longer than
 # 78 characters, which Notepad would garble or make the reader scroll for.
@@ -12,7 +13,7 @@ if LC_ALL=C grep -n '[^ -~]' "$guide" >&2; then
   exit 1
 fi
 LC_ALL=C sed -E \
-    -e 's/!\[([^]]*)\]\(([^)]*)\)/[Picture: \1, in the file \2 of the guide'"'"'s Markdown]/g' \
+    -e 's/!\[([^]]*)\]\(([^)]*)\)/[Picture: \1 (docs\/\2 in the sources)]/g' \
     -e 's/\[([^]]*)\]\(#[^)]*\)/\1/g' \
     -e 's/\[([^]]*)\]\(([^)]*)\)/\1 (\2)/g' \
     -e 's/\*\*([^*]+)\*\*/\1/g' \
