@@ -15,8 +15,12 @@ set(STATS_PACKAGE_ZIP "${STATS_DIST_DIR}/${STATS_PACKAGE_NAME}.zip")
 # Makes a program or DLL of the shipped tree fit to ship: it runs on
 # Windows XP SP3 (NT 5.1) and later (the PE header asks for no newer OS or
 # subsystem), carries a VERSIONINFO resource made from the project's version,
-# goes to STATS_DIST_DIR/<folder> (default Plugins) stripped, with its debug
-# information in <shipped tree>/debug/<file>.debug, and goes into the package.
+# goes to STATS_DIST_DIR/<folder> (default Plugins; "." for the host's folder
+# itself) stripped, with its debug information in
+# <shipped tree>/debug/<file>.debug, and goes into the package at the same
+# place. Call it in the shipped tree (STATS_SHIPPED_BUILD) only, and name the
+# file in stats_use_shipped_programs() in the top-level CMakeLists.txt so that
+# the test tree's tests can use it.
 function(stats_shipped_program target)
   cmake_parse_arguments(ARG "" "DESCRIPTION;DESTINATION" "" ${ARGN})
   if(NOT ARG_DESTINATION)
@@ -63,7 +67,11 @@ function(stats_shipped_program target)
     VERBATIM)
 
   set_property(GLOBAL APPEND PROPERTY STATS_SHIPPED_TARGETS ${target})
-  set_property(GLOBAL APPEND PROPERTY STATS_SHIPPED_FILES "${ARG_DESTINATION}/${file}")
+  if(ARG_DESTINATION STREQUAL ".")
+    set_property(GLOBAL APPEND PROPERTY STATS_SHIPPED_FILES "${file}")
+  else()
+    set_property(GLOBAL APPEND PROPERTY STATS_SHIPPED_FILES "${ARG_DESTINATION}/${file}")
+  endif()
 endfunction()
 
 # stats_add_package(GUIDE file.md)
