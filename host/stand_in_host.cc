@@ -92,7 +92,8 @@ constexpr char kUsage[] =
     "usage: stand_in_host score LOG.adi [--my-call CALL] "
     "[--cabrillo ok|cancel|ask] [--remove N|CALL,MODE,BAND]... [--trace]\n"
     "       stand_in_host check LOG.adi CALL MODE BAND [--my-call CALL] "
-    "[--trace]\n";
+    "[--trace]\n"
+    "       stand_in_host --version\n";
 
 // A failure that ends the run: one line on stderr and an exit code.
 struct Failure {
@@ -242,15 +243,56 @@ LoadedLog LoadLog(const Options& options) {
   return log;
 }
 
+// Plugins\Stats.dll of the current folder: the plug-in is taken from there
+// only, never searched for.
+std::string PluginPath() {
+  char folder[MAX_PATH];
+  DWORD size = GetCurrentDirectoryA(sizeof(folder), folder);
+  return size > 0 && size < sizeof(folder)
+             ? std::string(folder, size) + "\\" + kPluginPath
+             : std::string(kPluginPath);
+}
+
+// The version stamped into Plugins\Stats.dll of the current folder (its
+// VERSIONINFO resource, product version), read without loading the plug-in.
+std::string PluginVersion() {
+  const std::string path = PluginPath();
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  if (size == 0) {
+    throw Failure{kExitPlugin, "cannot read the version of " + path + ": " +
+                                   WindowsErrorText(GetLastError())};
+  }
+  std::vector<char> info(size);
+  struct Translation {
+    WORD language;
+    WORD code_page;
+  };
+  Translation* translations = nullptr;
+  UINT translations_size = 0;
+  if (!GetFileVersionInfoA(path.c_str(), 0, size, info.data()) ||
+      !VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translations),
+                      &translations_size) ||
+      translations_size < sizeof(Translation)) {
+    throw Failure{kExitPlugin, path + " has no version resource"};
+  }
+  char key[64];
+  std::snprintf(key, sizeof(key), "\\StringFileInfo\\%04x%04x\\ProductVersion",
+                translations[0].language, translations[0].code_page);
+  char* version = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(info.data(), key, reinterpret_cast<void**>(&version),
+                      &length) ||
+      length == 0) {
+    throw Failure{kExitPlugin, path + " has no product version"};
+  }
+  return std::string(version, strnlen(version, length));
+}
+
 class Plugin {
  public:
-  Plugin() {
-    char folder[MAX_PATH];
-    DWORD size = GetCurrentDirectoryA(sizeof(folder), folder);
-    // The plug-in is taken from the current folder only, never searched for.
-    path_ = size > 0 && size < sizeof(folder)
-                ? std::string(folder, size) + "\\" + kPluginPath
-                : std::string(kPluginPath);
+  Plugin() : path_(PluginPath()) {
     module_ = LoadLibraryA(path_.c_str());
     if (module_ == nullptr) {
       throw Failure{kExitPlugin, "cannot load " + path_ + ": " +
@@ -506,6 +548,11 @@ int Main(int argc, char** argv) {
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   _setmode(_fileno(stdout), _O_BINARY);
   try {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::string line = "Stats.dll " + PluginVersion() + "\r\n";
+      WriteOut(line.data(), line.size());
+      return kExitOk;
+    }
     Options options = ParseCommandLine(argc, argv);
     return options.command == "score" ? Score(options) : Check(options);
   } catch (const Failure& failure) {

@@ -8,7 +8,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed";
 
 for pkg in cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest \
            libbenchmark-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-           wine wine32:i386 xvfb xdotool imagemagick x11-utils; do
+           wine wine32:i386 xvfb zip unzip xdotool imagemagick x11-utils; do
   have "$pkg" || need+=("$pkg")
 done
 [ ${#need[@]} -eq 0 ] && exit 0
@@ -26,5 +26,5 @@ apt-get update -q
 # libraries. The screenshot tools come without theirs.
 apt-get install -y -q cmake make g++ clang libclang-rt-14-dev libgtest-dev \
   googletest libbenchmark-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-  wine wine32:i386 xvfb
+  wine wine32:i386 xvfb zip unzip
 apt-get install -y -q --no-install-recommends xdotool imagemagick x11-utils

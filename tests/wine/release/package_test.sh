@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The operator's package end to end: a fresh Wine prefix set to Windows XP,
+# the zip unpacked into a host folder there, its contents and checksums
+# checked, and a whole pass of the sample log scored from that folder by the
+# stand-in host (a test tool put beside the package, not part of it).
+# Usage: package_test.sh ZIP STAND_IN_HOST_EXE SAMPLE_LOG VERSION WORK_DIR
+# Runs on the display of the test run (scripts/wine-env.sh).
+set -euo pipefail
+zip="$1" host="$2" log="$3" version="$4" work="$5"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+timeout 240 wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
+timeout 60 wine winecfg -v winxp </dev/null >>"$work/wineboot.log" 2>&1
+wineserver -w
+windows="$(timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' \
+             /v CurrentVersion </dev/null 2>/dev/null | tr -d '\r' |
+           awk '$1 == "CurrentVersion" { print $NF }')"
+[ "$windows" = "5.1" ] || fail "the prefix reports Windows '$windows', not XP (5.1)"
+
+# Exactly the shipped files, at the places the host's folder wants them.
+entries="$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')"
+[ "$entries" = "Plugins/Modepad.exe Plugins/Stats.dll SHA256SUMS TARVOK-MELINDRASTU.txt " ] ||
+  fail "unexpected package contents: $entries"
+folder="$WINEPREFIX/drive_c/MixW"
+mkdir -p "$folder"
+unzip -q "$zip" -d "$folder"
+cd "$folder"
+
+# The checksums cover every other file and hold.
+sums="$(tr -d '\r' <SHA256SUMS | awk '{ print $2 }' | LC_ALL=C sort | tr '\n' ' ')"
+[ "$sums" = "Plugins/Modepad.exe Plugins/Stats.dll TARVOK-MELINDRASTU.txt " ] ||
+  fail "SHA256SUMS covers: $sums"
+sha256sum --quiet -c SHA256SUMS || fail "a checksum does not match"
+
+# The guide: every line ends in CR LF, as Notepad wants it.
+lines="$(tr -cd '\n' <TARVOK-MELINDRASTU.txt | wc -c)"
+crlf_lines="$(grep -c $'\r$' TARVOK-MELINDRASTU.txt || true)"
+[ "$lines" -gt 0 ] && [ "$lines" = "$crlf_lines" ] ||
+  fail "guide: $crlf_lines of $lines lines end in CR LF"
+[ "$(tail -c 2 TARVOK-MELINDRASTU.txt | od -An -c | tr -d ' ')" = '\r\n' ] ||
+  fail "guide: the last line does not end in CR LF"
+
+cp "$host" stand_in_host.exe
+cp "$log" sample.adi
+
+timeout 60 wine stand_in_host.exe --version </dev/null >version.txt || fail "--version failed"
+[ "$(cat version.txt)" = "$(printf 'Stats.dll %s\r\n' "$version")" ] ||
+  fail "--version printed: $(cat -A version.txt)"
+
+# To a file, not a pipe: the mode panel that the plug-in starts inherits the
+# host's output and would hold a pipe open.
+timeout 120 wine stand_in_host.exe score sample.adi </dev/null >result.txt ||
+  fail "the pass failed"
+printf '%s\r\n' \
+  $'\t\t\tTARVOK MELINDRASTU' \
+  $'\tQSOs\tPoints\tNEW\tBPSK63\tCW\tSSB' \
+  $'160\t 54\t 132\t 26\t 0\t 40\t 14' \
+  $'80\t 88\t 190\t 34\t 53\t 26\t 9' \
+  $'40\t 80\t 176\t 32\t 36\t 44\t 0' \
+  $'20\t 56\t 140\t 28\t 13\t 15\t 28' \
+  $'15\t 27\t 84\t 19\t 18\t 9\t 0' \
+  $'10\t 31\t 91\t 20\t 0\t 16\t 15' \
+  $'Total\t 336\t 813\t 159\t 120\t 150\t 66' \
+  '' \
+  'Score: 813' \
+  'Score argument: 813' >expected.txt
+cmp expected.txt result.txt || fail "result differs: $(cat -A result.txt)"
+grep -qx $'Claimed=813\r\\?' Plugins/ZORMI.ini || fail "Plugins/ZORMI.ini: $(cat -A Plugins/ZORMI.ini)"
+refused="$(grep -c '^QSO: ' err.txt || true)"
+[ "$refused" = 12 ] || fail "err.txt lists $refused refused QSOs, not 12"
+echo "package $(basename "$zip"): contents, checksums, guide and a whole pass on Windows XP: ok"
