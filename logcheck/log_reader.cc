@@ -285,7 +285,8 @@ class CabrilloReader {
     if (count < 10 || (count > 10 && !transmitter)) {
       AddForm(FindingKind::kIncompleteQso, line_number,
               "QSO line has " + std::to_string(count) +
-                  " fields, not the 10 of this contest");
+                  " fields, not the 10 of this contest",
+              index);
       log_->qsos.push_back(qso);
       return;
     }
