@@ -46,38 +46,15 @@ uint64_t Mix(uint64_t h, uint64_t value) {
 
 // The fields that make a QSO the same as another: those of the Cabrillo
 // line, and for an ADIF record those of the plug-in's duplicate test.
-struct ExactKey {
-  const LogQso* qso;
-  bool operator==(const ExactKey& other) const {
-    const LogQso& a = *qso;
-    const LogQso& b = *other.qso;
-    if (a.call != b.call || a.band != b.band || a.mode != b.mode ||
-        a.rst_rcvd != b.rst_rcvd || a.rst_sent != b.rst_sent ||
-        a.exch_rcvd != b.exch_rcvd || a.exch_sent != b.exch_sent ||
-        a.prefix != b.prefix || a.freq != b.freq || a.date != b.date ||
-        a.time != b.time) {
-      return false;
-    }
-    return a.when.status == b.when.status &&
-           std::memcmp(&a.when.day_count, &b.when.day_count,
-                       sizeof a.when.day_count) == 0;
-  }
-};
-
-struct ExactHash {
-  size_t operator()(const ExactKey& key) const {
-    const LogQso& q = *key.qso;
-    uint64_t h = 14695981039346656037ull;
-    for (std::string_view text : {q.call, q.band, q.mode, q.rst_rcvd,
-                                  q.rst_sent, q.exch_rcvd, q.exch_sent,
-                                  q.prefix, q.freq, q.date, q.time}) {
-      h = Mix(h, text);
-    }
-    uint64_t bits;
-    std::memcpy(&bits, &q.when.day_count, sizeof bits);
-    return static_cast<size_t>(Mix(h, bits));
-  }
-};
+bool SameQso(const LogQso& a, const LogQso& b) {
+  return a.call == b.call && a.band == b.band && a.mode == b.mode &&
+         a.rst_rcvd == b.rst_rcvd && a.rst_sent == b.rst_sent &&
+         a.exch_rcvd == b.exch_rcvd && a.exch_sent == b.exch_sent &&
+         a.prefix == b.prefix && a.freq == b.freq && a.date == b.date &&
+         a.time == b.time && a.when.status == b.when.status &&
+         std::memcmp(&a.when.day_count, &b.when.day_count,
+                     sizeof a.when.day_count) == 0;
+}
 
 // BPSK62 is the host's other name for BPSK63: one mode for the tour rule.
 int TourMode(ContestMode mode) {
@@ -85,24 +62,65 @@ int TourMode(ContestMode mode) {
                                       : static_cast<int>(mode);
 }
 
-struct TourKey {
-  std::string_view call;
-  std::string_view band;
-  int mode;
-  int64_t hour;
-  bool operator==(const TourKey& o) const {
-    return hour == o.hour && mode == o.mode && call == o.call &&
-           band == o.band;
-  }
-};
+bool SameTour(const LogQso& a, const LogQso& b) {
+  return a.hour == b.hour && TourMode(a.contest_mode) == TourMode(b.contest_mode) &&
+         a.call == b.call && a.band == b.band;
+}
 
-struct TourHash {
-  size_t operator()(const TourKey& key) const {
-    uint64_t h = Mix(Mix(14695981039346656037ull, key.call), key.band);
-    return static_cast<size_t>(
-        Mix(Mix(h, static_cast<uint64_t>(key.mode)),
-            static_cast<uint64_t>(key.hour)));
+uint64_t TourHash(const LogQso& q) {
+  uint64_t h = Mix(Mix(14695981039346656037ull, q.call), q.band);
+  h = Mix(Mix(h, static_cast<uint64_t>(TourMode(q.contest_mode))),
+          static_cast<uint64_t>(q.hour));
+  return h ^ (h >> 31);
+}
+
+// The QSOs of each tour (call, band, mode and clock hour), in file order:
+// an open-addressing table of each tour's first QSO and a chain through the
+// later ones.
+class TourIndex {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  TourIndex(const std::vector<LogQso>& qsos)
+      : qsos_(qsos), next_(qsos.size(), kNone), last_(qsos.size(), kNone) {
+    size_t capacity = 16;
+    while (capacity < 2 * qsos.size()) capacity *= 2;
+    slots_.assign(capacity, kNone);
   }
+
+  // Adds QSO `i` to its tour. Returns the tour's first QSO, or kNone when
+  // `i` opens the tour.
+  uint32_t Add(uint32_t i) {
+    const LogQso& q = qsos_[i];
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = TourHash(q) & mask;; at = (at + 1) & mask) {
+      const uint32_t first = slots_[at];
+      if (first == kNone) {
+        slots_[at] = i;
+        last_[i] = i;
+        return kNone;
+      }
+      if (SameTour(qsos_[first], q)) {
+        next_[last_[first]] = i;
+        last_[first] = i;
+        return first;
+      }
+    }
+  }
+
+  // The earlier QSO of the tour that begins with `first` equal to `i`.
+  uint32_t EarlierSame(uint32_t first, uint32_t i) const {
+    for (uint32_t j = first; j != i && j != kNone; j = next_[j]) {
+      if (SameQso(qsos_[j], qsos_[i])) return j;
+    }
+    return kNone;
+  }
+
+ private:
+  const std::vector<LogQso>& qsos_;
+  std::vector<uint32_t> slots_;
+  std::vector<uint32_t> next_;
+  std::vector<uint32_t> last_;  // meaningful for each tour's first QSO
 };
 
 std::string TourText(int64_t hour) {
@@ -237,35 +255,31 @@ CheckReport CheckLog(const LoadedLog& log) {
   }
 
   // Repeats, among the QSOs that pass every other check: the first stays.
-  std::unordered_map<ExactKey, size_t, ExactHash> exact;
-  std::unordered_map<TourKey, size_t, TourHash> tours;
-  exact.reserve(n);
-  tours.reserve(n);
+  TourIndex tours(qsos);
   for (size_t i = 0; i < n; ++i) {
     if (struck[i]) continue;
-    const LogQso& q = qsos[i];
-    auto [same, fresh] = exact.emplace(ExactKey{&q}, i);
-    if (!fresh) {
-      const LogQso& first = qsos[same->second];
+    const uint32_t first = tours.Add(static_cast<uint32_t>(i));
+    if (first == TourIndex::kNone) continue;
+    const uint32_t same = tours.EarlierSame(first, static_cast<uint32_t>(i));
+    if (same != TourIndex::kNone) {
+      const size_t place = qsos[same].place;
       add(FindingKind::kExactRepeat, i,
-          "exact repeat of " + place_name + " " + std::to_string(first.place),
-          first.place);
-      continue;
-    }
-    TourKey key{q.call, q.band, TourMode(q.contest_mode), q.hour};
-    auto [tour, new_tour] = tours.emplace(key, i);
-    if (!new_tour) {
-      const LogQso& first = qsos[tour->second];
+          "exact repeat of " + place_name + " " + std::to_string(place), place);
+    } else {
+      const LogQso& q = qsos[i];
       add(FindingKind::kTourRepeat, i,
-          "tour repeat of " + place_name + " " + std::to_string(first.place) +
-              " (" + Shown(first.time) + ") in the tour " + TourText(q.hour) +
+          "tour repeat of " + place_name + " " +
+              std::to_string(qsos[first].place) + " (" +
+              Shown(qsos[first].time) + ") in the tour " + TourText(q.hour) +
               " UTC",
-          first.place);
+          qsos[first].place);
     }
   }
 
   // The score with every listed QSO struck, per band of the plug-in's order.
   std::unordered_map<std::string_view, size_t> band_index;
+  std::string_view last_band;  // most QSOs follow one of the same band
+  size_t last_index = SIZE_MAX;
   report.bands.reserve(plugin.bands.size());
   for (const BandTally& tally : plugin.bands) {
     band_index.emplace(tally.band, report.bands.size());
@@ -277,14 +291,24 @@ CheckReport CheckLog(const LoadedLog& log) {
     report.codes.back().fill(CodeState::kMissing);
   }
   std::map<int64_t, std::vector<int32_t>> per_hour;
+  int64_t counted_hour = -1;  // a log runs in time order: one lookup an hour
+  std::vector<int32_t>* counts = nullptr;
   for (size_t i = 0; i < n; ++i) {
     if (!admitted[i]) continue;
     const LogQso& q = qsos[i];
-    const size_t b = band_index.at(q.band);
+    if (last_index == SIZE_MAX || q.band.data() != last_band.data() ||
+        q.band != last_band) {
+      last_band = q.band;
+      last_index = band_index.at(q.band);
+    }
+    const size_t b = last_index;
     if (q.hour >= 0 && !q.call.empty()) {
-      std::vector<int32_t>& counts = per_hour[q.hour];
-      if (counts.empty()) counts.resize(report.bands.size());
-      ++counts[b];
+      if (q.hour != counted_hour) {
+        counted_hour = q.hour;
+        counts = &per_hour[q.hour];
+        if (counts->empty()) counts->resize(report.bands.size());
+      }
+      ++(*counts)[b];
     }
     if (q.call.empty()) continue;
     const int code = CodeIndex(q.exch_rcvd);

@@ -1,6 +1,7 @@
 // Cabrillo and ADIF logs read into QSOs, with the form faults of the file.
 #include "logcheck/log_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -141,6 +142,8 @@ class CabrilloReader {
     size_t end_line = 0;       // the first END-OF-LOG: line
     size_t last_line = 0;      // last line that is not blank
     bool has_callsign_line = false;
+    log_->qsos.reserve(static_cast<size_t>(
+        std::count(text.begin(), text.end(), '\n')) + 1);
     size_t pos = 0;
     while (pos < text.size()) {
       size_t eol = text.find('\n', pos);
