@@ -491,6 +491,7 @@ std::string BandOfCabrilloFrequency(std::string_view field, int32_t* khz,
   for (char c : field) value = value * 10 + (c - '0');
   *khz = value;
   *is_number = true;
+  if (value > 4294967) return std::string();  // beyond any band, in Hz too
   return host::BandOfFrequency(static_cast<uint32_t>(value) * 1000u);
 }
 
