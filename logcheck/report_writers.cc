@@ -300,7 +300,8 @@ std::string HtmlReport(std::string_view file_name, const LoadedLog& log,
       "td,th{border:1px solid #bbb;padding:2px 6px}th{background:#eee}\n"
       "td.n{text-align:right}td.q{font-family:monospace;white-space:pre}\n"
       ".ok{color:#1a7f37;font-weight:bold}.bad{color:#b42318;font-weight:bold}\n"
-      "table.grid td{width:20px;text-align:center;font-family:monospace;padding:1px 2px}\n"
+      "table.grid td,table.grid th{text-align:center;font-family:monospace;"
+      "font-size:11px;padding:1px 2px}\n"
       "td.w{background:#8fd19e}td.s{background:#f6c177}td.m{background:#f2f2f2;color:#aaa}\n"
       "</style>\n</head>\n<body>\n";
   out += "<h1>logcheck: " + Html(file_name) + "</h1>\n<p>" +

@@ -8,7 +8,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed";
 
 for pkg in cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest \
            libbenchmark-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-           wine wine32:i386 xvfb xdotool imagemagick x11-utils; do
+           wine wine32:i386 xvfb xdotool imagemagick x11-utils chromium; do
   have "$pkg" || need+=("$pkg")
 done
 [ ${#need[@]} -eq 0 ] && exit 0
@@ -23,8 +23,10 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 apt-get update -q
 # Wine keeps its recommended packages: they bring its fonts and the i386 X
-# libraries. The screenshot tools come without theirs.
+# libraries. The screenshot tools, and the browser that renders logcheck's
+# page, come without theirs.
 apt-get install -y -q cmake make g++ clang libclang-rt-14-dev libgtest-dev \
   googletest libbenchmark-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
   wine wine32:i386 xvfb
-apt-get install -y -q --no-install-recommends xdotool imagemagick x11-utils
+apt-get install -y -q --no-install-recommends xdotool imagemagick x11-utils \
+  chromium
