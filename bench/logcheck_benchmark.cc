@@ -43,8 +43,8 @@ const std::string& LogFile(size_t qso_count) {
       (std::filesystem::temp_directory_path() /
        ("logcheck_bench_" + std::to_string(qso_count) + ".cbr"))
           .string();
-  std::ofstream(path, std::ios::binary).write(text.data(),
-                                              static_cast<std::streamsize>(text.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
   return paths.emplace(qso_count, path).first->second;
 }
 
@@ -90,7 +90,10 @@ void BM_ReadAndSplitFloor(benchmark::State& state) {
   }
   SetCounters(state, qso_count);
 }
-BENCHMARK(BM_ReadAndSplitFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitFloor)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole check as the program runs it: read, every rule, both scores.
 void BM_LogcheckCabrillo(benchmark::State& state) {
@@ -112,7 +115,10 @@ void BM_LogcheckCabrillo(benchmark::State& state) {
   }
   SetCounters(state, qso_count);
 }
-BENCHMARK(BM_LogcheckCabrillo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogcheckCabrillo)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // For comparison: the plug-in's own QSO table and scoring alone, fed the
 // same QSOs (read before the timing), as logcheck feeds them.
@@ -147,7 +153,10 @@ void BM_PluginTableOnly(benchmark::State& state) {
   }
   SetCounters(state, qso_count);
 }
-BENCHMARK(BM_PluginTableOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PluginTableOnly)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace stats

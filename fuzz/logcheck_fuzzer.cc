@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checked.mults += row.checked.mults;
     checked.points += row.checked.points;
   }
-  Check(plugin.points == report.score && plugin.points == report.plugin_total.points,
+  Check(plugin.points == report.score &&
+            plugin.points == report.plugin_total.points,
         "total", "band rows do not add up to the score");
   Check(checked.points == report.checked_score, "total",
         "band rows do not add up to the checked score");
@@ -73,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const logcheck::Finding& f : report.findings) {
     Check(f.place >= 1 && f.place >= last_place, "findings", "out of order");
     last_place = f.place;
-    Check(f.qso < static_cast<int64_t>(log.qsos.size()), "findings", "qso index");
-    Check(f.text.find('\n') == std::string::npos, "findings", "line end in text");
+    Check(f.qso < static_cast<int64_t>(log.qsos.size()), "findings",
+          "qso index");
+    Check(f.text.find('\n') == std::string::npos, "findings",
+          "line end in text");
   }
   if (report.findings.empty()) {
     Check(report.checked_score == report.score, "clean", "scores differ");

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -16,15 +15,6 @@ namespace {
 
 // Hours further apart than this are charted without the empty hours between.
 constexpr int64_t kLongestFilledSpan = 7 * 24;
-
-std::string Shown(std::string_view text) {
-  std::string shown(text.substr(0, 60));
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  if (text.size() > 60) shown += "...";
-  return shown;
-}
 
 int CodeIndex(std::string_view code) {
   if (code.size() != 2) return -1;
@@ -63,7 +53,8 @@ int TourMode(ContestMode mode) {
 }
 
 bool SameTour(const LogQso& a, const LogQso& b) {
-  return a.hour == b.hour && TourMode(a.contest_mode) == TourMode(b.contest_mode) &&
+  return a.hour == b.hour &&
+         TourMode(a.contest_mode) == TourMode(b.contest_mode) &&
          a.call == b.call && a.band == b.band;
 }
 
@@ -171,7 +162,7 @@ std::string QsoFields(const LogQso& qso) {
        {qso.freq, qso.mode, qso.date, qso.time, qso.my_call, qso.rst_sent,
         qso.exch_sent, qso.call, qso.rst_rcvd, qso.exch_rcvd}) {
     if (!fields.empty()) fields += ' ';
-    fields += text.empty() ? std::string("-") : Shown(text);
+    fields += text.empty() ? std::string("-") : ShownText(text);
   }
   return fields;
 }
@@ -236,19 +227,19 @@ CheckReport CheckLog(const LoadedLog& log) {
     if (cabrillo && !q.complete) continue;
     if (!q.is_contest_mode) {
       add(FindingKind::kBadMode, i,
-          q.mode.empty() ? std::string("no mode")
-                         : "mode " + Shown(q.mode) + " is not a contest mode (" +
-                               (cabrillo ? "CW, PM, PH" : "CW, BPSK63, SSB") +
-                               ")");
+          q.mode.empty()
+              ? std::string("no mode")
+              : "mode " + ShownText(q.mode) + " is not a contest mode (" +
+                    (cabrillo ? "CW, PM, PH" : "CW, BPSK63, SSB") + ")");
     }
-    for (auto [text, what] : {std::pair(q.exch_sent, "sent"),
-                              std::pair(q.exch_rcvd, "received")}) {
+    for (auto [text, what] :
+         {std::pair(q.exch_sent, "sent"), std::pair(q.exch_rcvd, "received")}) {
       if (text.empty()) {
         add(FindingKind::kBadExchange, i,
             std::string(what) + " exchange is missing");
       } else if (!IsValidExchange(text)) {
         add(FindingKind::kBadExchange, i,
-            std::string(what) + " exchange " + Shown(text) +
+            std::string(what) + " exchange " + ShownText(text) +
                 " is not a district code");
       }
     }
@@ -270,8 +261,8 @@ CheckReport CheckLog(const LoadedLog& log) {
       add(FindingKind::kTourRepeat, i,
           "tour repeat of " + place_name + " " +
               std::to_string(qsos[first].place) + " (" +
-              Shown(qsos[first].time) + ") in the tour " + TourText(q.hour) +
-              " UTC",
+              ShownText(qsos[first].time) + ") in the tour " +
+              TourText(q.hour) + " UTC",
           qsos[first].place);
     }
   }
@@ -341,9 +332,10 @@ CheckReport CheckLog(const LoadedLog& log) {
     if (last - first <= kLongestFilledSpan) {
       for (int64_t h = first; h <= last; ++h) {
         auto it = per_hour.find(h);
-        report.hours.push_back(HourCount{
-            h, it != per_hour.end() ? it->second
-                                    : std::vector<int32_t>(report.bands.size())});
+        report.hours.push_back(
+            HourCount{h, it != per_hour.end()
+                             ? it->second
+                             : std::vector<int32_t>(report.bands.size())});
       }
     } else {
       for (auto& [hour, counts] : per_hour) {
@@ -357,21 +349,20 @@ CheckReport CheckLog(const LoadedLog& log) {
     report.claimed_text = log.claimed_text;
     int64_t claimed = 0;
     if (!ParseScore(log.claimed_text, &claimed)) {
-      found.push_back(Finding{FindingKind::kClaimedScore, log.claimed_line,
-                              "CLAIMED-SCORE " + Shown(log.claimed_text) +
-                                  " is not a number"});
+      found.push_back(Finding{
+          FindingKind::kClaimedScore, log.claimed_line,
+          "CLAIMED-SCORE " + ShownText(log.claimed_text) + " is not a number"});
     } else if (claimed != report.score) {
       found.push_back(Finding{FindingKind::kClaimedScore, log.claimed_line,
-                              "CLAIMED-SCORE " + Shown(log.claimed_text) +
+                              "CLAIMED-SCORE " + ShownText(log.claimed_text) +
                                   " differs from the log's score " +
                                   std::to_string(report.score)});
     }
   }
 
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Finding& a, const Finding& b) {
-                     return a.place < b.place;
-                   });
+  std::stable_sort(
+      found.begin(), found.end(),
+      [](const Finding& a, const Finding& b) { return a.place < b.place; });
   report.findings = std::move(found);
   report.struck_count =
       static_cast<size_t>(std::count(struck.begin(), struck.end(), true));

@@ -41,8 +41,10 @@ std::string Cabrillo(const std::vector<std::string>& qso_lines) {
 std::string Qso(const std::string& fields) { return "QSO: " + fields; }
 
 // Two good QSOs, lines 9 and 10.
-const std::string kGood1 = Qso("3512 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW");
-const std::string kGood2 = Qso("14200 PH 2012-03-03 1431 QQ1AAA 59 MW QQ8YYY 57 RA");
+const std::string kGood1 =
+    Qso("3512 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW");
+const std::string kGood2 =
+    Qso("14200 PH 2012-03-03 1431 QQ1AAA 59 MW QQ8YYY 57 RA");
 
 struct Checked {
   LoadedLog log;
@@ -85,7 +87,8 @@ TEST(LogCheckerTest, CabrilloFindingsOneKindEach) {
        "TARVOK MELINDRASTU\r\nSTART-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\n" +
            kGood1 + "\r\nEND-OF-LOG:\r\n",
        {"line 1: the log does not begin with START-OF-LOG:"}},
-      {"no END-OF-LOG", std::string(kHeader) + kGood1 + "\r\n",
+      {"no END-OF-LOG",
+       std::string(kHeader) + kGood1 + "\r\n",
        {"line 9: the log does not end with END-OF-LOG:"}},
       {"END-OF-LOG before a QSO",
        std::string(kHeader) + "END-OF-LOG:\r\n" + kGood1 + "\r\n",
@@ -95,12 +98,14 @@ TEST(LogCheckerTest, CabrilloFindingsOneKindEach) {
        {"line 1: no CALLSIGN: with the station's call"}},
       // Values in any case pass; a value or a tag Cabrillo 3.0 lacks does not.
       {"categories",
-       "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCATEGORY-OPERATOR: single-op\r\n"
+       "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCATEGORY-OPERATOR: "
+       "single-op\r\n"
        "CATEGORY-POWER: MEDIUM\r\nCATEGORY-COLOUR: RED\r\n"
        "CATEGORY-MODE: MIXED\r\nEND-OF-LOG:\r\n",
        {"line 4: CATEGORY-POWER: MEDIUM is not a Cabrillo 3.0 value",
         "line 5: CATEGORY-COLOUR is not a Cabrillo 3.0 category"}},
-      {"a stray line", Cabrillo({kGood1, "73 and good luck"}),
+      {"a stray line",
+       Cabrillo({kGood1, "73 and good luck"}),
        {"line 10: not a Cabrillo line: 73 and good luck"}},
       {"QSO line without its received exchange",
        Cabrillo({Qso("3512 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599")}),
@@ -175,7 +180,8 @@ TEST(LogCheckerTest, CabrilloFindingsOneKindEach) {
         "line 16: tour repeat of line 15 (1420) in the tour 2012-03-03 "
         "14:00-14:59 UTC: 3581 DG 2012-03-03 1421 QQ1AAA 599 MW QQ9ZZZ 599 TW",
         "line 17: tour repeat of line 9 (1405) in the tour 2012-03-03 "
-        "14:00-14:59 UTC: 3525 CW 2012-03-03 1433 QQ1AAA 599 MW QQ9ZZZ 599 TW"}},
+        "14:00-14:59 UTC: 3525 CW 2012-03-03 1433 QQ1AAA 599 MW QQ9ZZZ 599 "
+        "TW"}},
       // A QSO listed for another fault is not the first of a tour.
       {"tour repeat of a listed QSO",
        Cabrillo({Qso("3512 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 XX"),
@@ -267,8 +273,7 @@ TEST(LogCheckerTest, TellsTheFormatOrRefusesTheFile) {
       {"a picture", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "x.png", false,
        LogFormat::kCabrillo,
        "not a log: no Cabrillo START-OF-LOG: or QSO: line and no ADIF record"},
-      {"ADIF cut short", "<EOH><CALL:6>QQ9", "x.adi", false,
-       LogFormat::kAdif,
+      {"ADIF cut short", "<EOH><CALL:6>QQ9", "x.adi", false, LogFormat::kAdif,
        "line 1, byte 5, record 1, field CALL: data shorter than its length "
        "(file truncated)"},
       {"ADIF without records", "no tags at all", "x.adi", false,
@@ -290,8 +295,8 @@ TEST(LogCheckerTest, TextReportShowsFindingsThenBothScores) {
   Checked checked;
   Check("START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCLAIMED-SCORE: 17\r\n" +
             kGood1 + "\r\n" + kGood2 + "\r\n" +
-            Qso("3520 CW 2012-03-03 1430 QQ1AAA 599 MW QQ9ZZZ 599 TW") + "\r\n" +
-            Qso("3530 CW 2012-03-03 1431 QQ1AAA 599 MW QQ5AB 599 UA") +
+            Qso("3520 CW 2012-03-03 1430 QQ1AAA 599 MW QQ9ZZZ 599 TW") +
+            "\r\n" + Qso("3530 CW 2012-03-03 1431 QQ1AAA 599 MW QQ5AB 599 UA") +
             "\r\nEND-OF-LOG:\r\n",
         "my.cbr", &checked);
   EXPECT_EQ(
@@ -330,8 +335,8 @@ TEST(LogCheckerTest, PluginExportChecksCleanWithTheSameScore) {
     r.exch_sent = "MW";
     r.exch_rcvd = r.mult = rcvd;
     r.freq_khz = khz;
-    r.time = FromCalendarTime(CalendarTime{2012, 3, 3, 12 + minute / 60,
-                                           minute % 60, 0});
+    r.time = FromCalendarTime(
+        CalendarTime{2012, 3, 3, 12 + minute / 60, minute % 60, 0});
     minute += 7;
     table.Admit(r);
   };
@@ -420,8 +425,9 @@ TEST(LogCheckerTest, SampleLogScoresMatchThePluginsPasses) {
   // What the sample is there to show.
   std::set<FindingKind> kinds;
   for (const Finding& f : checked.report.findings) kinds.insert(f.kind);
-  for (FindingKind kind : {FindingKind::kBadMode, FindingKind::kBadExchange,
-                           FindingKind::kExactRepeat, FindingKind::kTourRepeat}) {
+  for (FindingKind kind :
+       {FindingKind::kBadMode, FindingKind::kBadExchange,
+        FindingKind::kExactRepeat, FindingKind::kTourRepeat}) {
     EXPECT_EQ(kinds.count(kind), 1u) << FindingKindName(kind);
   }
 }

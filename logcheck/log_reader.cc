@@ -49,16 +49,6 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-// A text for a message: control bytes would garble a terminal or a page.
-std::string Shown(std::string_view text, size_t limit = 60) {
-  std::string shown(text.substr(0, limit));
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  if (text.size() > limit) shown += "...";
-  return shown;
-}
-
 // Days from 1 January 1970 in the proleptic Gregorian calendar.
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2;
@@ -91,10 +81,10 @@ const std::vector<Category>& Categories() {
   static const std::vector<Category> kCategories = {
       {"CATEGORY-ASSISTED", {"ASSISTED", "NON-ASSISTED"}},
       {"CATEGORY-BAND",
-       {"ALL", "160M", "80M", "40M", "20M", "15M", "10M", "6M", "4M", "2M",
-        "222", "432", "902", "1.2G", "2.3G", "3.4G", "5.7G", "10G", "24G",
-        "47G", "75G", "122G", "134G", "241G", "LIGHT", "VHF-3-BAND",
-        "VHF-FM-ONLY"}},
+       {"ALL",  "160M", "80M",  "40M",   "20M",        "15M",        "10M",
+        "6M",   "4M",   "2M",   "222",   "432",        "902",        "1.2G",
+        "2.3G", "3.4G", "5.7G", "10G",   "24G",        "47G",        "75G",
+        "122G", "134G", "241G", "LIGHT", "VHF-3-BAND", "VHF-FM-ONLY"}},
       {"CATEGORY-MODE", {"CW", "DIGI", "FM", "RTTY", "SSB", "MIXED"}},
       {"CATEGORY-OPERATOR", {"SINGLE-OP", "MULTI-OP", "CHECKLOG"}},
       {"CATEGORY-POWER", {"HIGH", "LOW", "QRP"}},
@@ -116,8 +106,8 @@ struct BandName {
   std::string_view band;
 };
 constexpr BandName kCabrilloBandNames[] = {
-    {"50", "6"},     {"70", "4"},      {"144", "2"},    {"222", "1.25"},
-    {"432", "70cm"}, {"902", "33cm"},  {"1.2G", "23cm"},
+    {"50", "6"},     {"70", "4"},     {"144", "2"},     {"222", "1.25"},
+    {"432", "70cm"}, {"902", "33cm"}, {"1.2G", "23cm"},
 };
 
 // The contest title as the plug-in's Cabrillo header writes it, alone on
@@ -137,13 +127,13 @@ class CabrilloReader {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     const std::string title = ContestTitle();
     size_t line_number = 0;
-    size_t first_line = 0;     // first line that is not blank
-    size_t start_line = 0;     // the first START-OF-LOG: line
-    size_t end_line = 0;       // the first END-OF-LOG: line
-    size_t last_line = 0;      // last line that is not blank
+    size_t first_line = 0;  // first line that is not blank
+    size_t start_line = 0;  // the first START-OF-LOG: line
+    size_t end_line = 0;    // the first END-OF-LOG: line
+    size_t last_line = 0;   // last line that is not blank
     bool has_callsign_line = false;
-    log_->qsos.reserve(static_cast<size_t>(
-        std::count(text.begin(), text.end(), '\n')) + 1);
+    log_->qsos.reserve(
+        static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     size_t pos = 0;
     while (pos < text.size()) {
       size_t eol = text.find('\n', pos);
@@ -158,13 +148,13 @@ class CabrilloReader {
       last_line = line_number;
 
       size_t colon = line.find(':');
-      std::string_view tag =
-          colon == std::string_view::npos ? std::string_view()
-                                          : Trim(line.substr(0, colon));
+      std::string_view tag = colon == std::string_view::npos
+                                 ? std::string_view()
+                                 : Trim(line.substr(0, colon));
       if (colon == std::string_view::npos || !IsTag(tag)) {
         if (trimmed != title) {
           AddForm(FindingKind::kBadLine, line_number,
-                  "not a Cabrillo line: " + Shown(trimmed));
+                  "not a Cabrillo line: " + ShownText(trimmed));
         }
         continue;
       }
@@ -244,12 +234,12 @@ class CabrilloReader {
         if (EqualsIgnoringCase(value, allowed)) return;
       }
       AddForm(FindingKind::kBadCategory, line_number,
-              std::string(category.tag) + ": " + Shown(value) +
+              std::string(category.tag) + ": " + ShownText(value) +
                   " is not a Cabrillo 3.0 value");
       return;
     }
     AddForm(FindingKind::kBadCategory, line_number,
-            Shown(tag) + " is not a Cabrillo 3.0 category");
+            ShownText(tag) + " is not a Cabrillo 3.0 category");
   }
 
   std::string_view InternBand(const std::string& band) {
@@ -276,9 +266,9 @@ class CabrilloReader {
     }
     LogQso qso;
     qso.place = line_number;
-    std::string_view* slots[] = {&qso.freq,      &qso.mode,     &qso.date,
-                                 &qso.time,      &qso.my_call,  &qso.rst_sent,
-                                 &qso.exch_sent, &qso.call,     &qso.rst_rcvd,
+    std::string_view* slots[] = {&qso.freq,      &qso.mode,    &qso.date,
+                                 &qso.time,      &qso.my_call, &qso.rst_sent,
+                                 &qso.exch_sent, &qso.call,    &qso.rst_rcvd,
                                  &qso.exch_rcvd};
     for (size_t i = 0; i < 10 && i < count; ++i) *slots[i] = token[i];
     const int64_t index = static_cast<int64_t>(log_->qsos.size());
@@ -295,23 +285,23 @@ class CabrilloReader {
     }
     qso.complete = true;
     bool is_number = false;
-    std::string band = BandOfCabrilloFrequency(qso.freq, &qso.freq_khz,
-                                               &is_number);
+    std::string band =
+        BandOfCabrilloFrequency(qso.freq, &qso.freq_khz, &is_number);
     if (!band.empty()) {
       qso.band = InternBand(band);
     } else if (is_number) {
       AddForm(FindingKind::kBadFrequency, line_number,
-              "frequency " + Shown(qso.freq) +
-                  " kHz is outside the amateur bands", index);
+              "frequency " + ShownText(qso.freq) +
+                  " kHz is outside the amateur bands",
+              index);
     } else {
       AddForm(FindingKind::kBadFrequency, line_number,
-              "frequency " + Shown(qso.freq) + " is not a number of kHz",
+              "frequency " + ShownText(qso.freq) + " is not a number of kHz",
               index);
     }
     qso.host_mode = HostModeOfCabrilloCode(qso.mode);
-    qso.is_contest_mode =
-        !qso.host_mode.empty() &&
-        ParseContestMode(qso.host_mode, &qso.contest_mode);
+    qso.is_contest_mode = !qso.host_mode.empty() &&
+                          ParseContestMode(qso.host_mode, &qso.contest_mode);
     // yyyy-mm-dd and hhmm, UTC.
     host::HostDateTime moment;
     if (qso.date.size() == 10 && qso.date[4] == '-' && qso.date[7] == '-' &&
@@ -328,7 +318,8 @@ class CabrilloReader {
     SetMoment(moment, &qso);
     if (qso.hour < 0) {
       AddForm(FindingKind::kBadDateTime, line_number,
-              "date and time " + Shown(qso.date) + " " + Shown(qso.time) +
+              "date and time " + ShownText(qso.date) + " " +
+                  ShownText(qso.time) +
                   " are not a valid UTC date (yyyy-mm-dd) and time (hhmm)",
               index);
     }
@@ -350,8 +341,9 @@ bool ReadAdifLog(LoadedLog* log, ReadError* error) {
     return false;
   }
   if (!adif.has_header && adif.records.empty()) {
-    error->message = "not a log: no ADIF record (<EOR>) and no Cabrillo "
-                     "START-OF-LOG: line";
+    error->message =
+        "not a log: no ADIF record (<EOR>) and no Cabrillo "
+        "START-OF-LOG: line";
     return false;
   }
   log->callsign = host::OwnCall(adif, nullptr, "");
@@ -401,28 +393,28 @@ bool ReadAdifLog(LoadedLog* log, ReadError* error) {
 
     std::string missing;
     const std::pair<std::string_view, const char*> kNeeded[] = {
-        {qso.call, "CALL"}, {qso.rst_sent, "RST_SENT"},
+        {qso.call, "CALL"},
+        {qso.rst_sent, "RST_SENT"},
         {qso.rst_rcvd, "RST_RCVD"}};
     for (const auto& [value, name] : kNeeded) {
-      if (value.empty()) missing += std::string(missing.empty() ? "" : ", ") + name;
+      if (value.empty())
+        missing += std::string(missing.empty() ? "" : ", ") + name;
     }
     qso.complete = missing.empty();
     if (!missing.empty()) {
-      log->form_findings.push_back(
-          Finding{FindingKind::kIncompleteQso, number, "missing " + missing,
-                  index});
+      log->form_findings.push_back(Finding{FindingKind::kIncompleteQso, number,
+                                           "missing " + missing, index});
     }
     if (qso.band.empty()) {
-      log->form_findings.push_back(
-          Finding{FindingKind::kBadFrequency, number,
-                  "no band: neither BAND nor FREQ names an amateur band",
-                  index});
+      log->form_findings.push_back(Finding{
+          FindingKind::kBadFrequency, number,
+          "no band: neither BAND nor FREQ names an amateur band", index});
     }
     if (qso.hour < 0) {
       log->form_findings.push_back(
           Finding{FindingKind::kBadDateTime, number,
-                  "QSO_DATE and TIME_ON " + Shown(qso.date) + " " +
-                      Shown(qso.time) +
+                  "QSO_DATE and TIME_ON " + ShownText(qso.date) + " " +
+                      ShownText(qso.time) +
                       " are not a valid UTC date (yyyymmdd) and time",
                   index});
     }
@@ -451,21 +443,43 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 
 std::string_view FindingKindName(FindingKind kind) {
   switch (kind) {
-    case FindingKind::kNoStartOfLog: return "no-start-of-log";
-    case FindingKind::kNoEndOfLog: return "no-end-of-log";
-    case FindingKind::kNoCallsign: return "no-callsign";
-    case FindingKind::kBadCategory: return "bad-category";
-    case FindingKind::kBadLine: return "bad-line";
-    case FindingKind::kIncompleteQso: return "incomplete-qso";
-    case FindingKind::kBadDateTime: return "bad-date-time";
-    case FindingKind::kBadFrequency: return "bad-frequency";
-    case FindingKind::kBadMode: return "bad-mode";
-    case FindingKind::kBadExchange: return "bad-exchange";
-    case FindingKind::kExactRepeat: return "exact-repeat";
-    case FindingKind::kTourRepeat: return "tour-repeat";
-    case FindingKind::kClaimedScore: return "claimed-score";
+    case FindingKind::kNoStartOfLog:
+      return "no-start-of-log";
+    case FindingKind::kNoEndOfLog:
+      return "no-end-of-log";
+    case FindingKind::kNoCallsign:
+      return "no-callsign";
+    case FindingKind::kBadCategory:
+      return "bad-category";
+    case FindingKind::kBadLine:
+      return "bad-line";
+    case FindingKind::kIncompleteQso:
+      return "incomplete-qso";
+    case FindingKind::kBadDateTime:
+      return "bad-date-time";
+    case FindingKind::kBadFrequency:
+      return "bad-frequency";
+    case FindingKind::kBadMode:
+      return "bad-mode";
+    case FindingKind::kBadExchange:
+      return "bad-exchange";
+    case FindingKind::kExactRepeat:
+      return "exact-repeat";
+    case FindingKind::kTourRepeat:
+      return "tour-repeat";
+    case FindingKind::kClaimedScore:
+      return "claimed-score";
   }
   return "unknown";
+}
+
+std::string ShownText(std::string_view text, size_t limit) {
+  std::string shown(text.substr(0, limit));
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  if (text.size() > limit) shown += "...";
+  return shown;
 }
 
 std::string_view HostModeOfCabrilloCode(std::string_view code) {
@@ -518,8 +532,9 @@ bool ReadLog(std::string text, std::string_view file_name, LoadedLog* log,
   CabrilloReader reader(log);
   reader.Run();
   if (!reader.saw_start() && log->qsos.empty()) {
-    error->message = "not a log: no Cabrillo START-OF-LOG: or QSO: line and "
-                     "no ADIF record";
+    error->message =
+        "not a log: no Cabrillo START-OF-LOG: or QSO: line and "
+        "no ADIF record";
     log->qsos.clear();
     log->form_findings.clear();
     return false;

@@ -54,26 +54,26 @@ struct LogQso {
   std::string_view rst_rcvd;
   std::string_view exch_rcvd;
 
-  bool complete = false;       // every field present and readable
-  std::string_view band;       // the host's band text; empty when unknown
+  bool complete = false;  // every field present and readable
+  std::string_view band;  // the host's band text; empty when unknown
   int32_t freq_khz = 0;
   // The host's mode name the plug-in would be handed, empty when the mode
   // maps to none; `contest_mode` is set when it is one of the contest's.
   std::string_view host_mode;
   bool is_contest_mode = false;
   ContestMode contest_mode = ContestMode::kCw;
-  DateTime when;               // status not valid when there is no date-time
-  int64_t hour = -1;           // hours since 1970-01-01 00:00 UTC, or -1
-  std::string_view prefix;     // ADIF only: the plug-in's duplicate test reads it
+  DateTime when;            // status not valid when there is no date-time
+  int64_t hour = -1;        // hours since 1970-01-01 00:00 UTC, or -1
+  std::string_view prefix;  // ADIF only: the plug-in's duplicate test reads it
 };
 
 // A fault tied to a place in the file; `qso` is the QSO's index, or -1.
 struct Finding {
   FindingKind kind;
   size_t place = 0;
-  std::string text;     // what is wrong, without the place
+  std::string text;  // what is wrong, without the place
   int64_t qso = -1;
-  size_t repeats = 0;   // for repeats: the place of the QSO repeated
+  size_t repeats = 0;  // for repeats: the place of the QSO repeated
 };
 
 struct LoadedLog {
@@ -83,11 +83,11 @@ struct LoadedLog {
   std::string callsign;                // CALLSIGN:, or the ADIF own call
   bool has_claimed_score = false;
   size_t claimed_line = 0;
-  std::string claimed_text;            // the value as written
+  std::string claimed_text;  // the value as written
 
   // The bytes the views point into; a deque never moves its elements.
   std::string text;
-  std::deque<std::string> owned;       // ADIF: the mapped texts; band texts
+  std::deque<std::string> owned;  // ADIF: the mapped texts; band texts
 };
 
 // Where and why a file is not a log at all.
@@ -101,6 +101,10 @@ struct ReadError {
 // `error` when the bytes are not a log in either form. `log` must be fresh.
 bool ReadLog(std::string text, std::string_view file_name, LoadedLog* log,
              ReadError* error);
+
+// A text of the log as a report shows it: control bytes as "?", cut after
+// `limit` bytes with "..." behind.
+std::string ShownText(std::string_view text, size_t limit = 60);
 
 // The contest mode a Cabrillo mode code stands for: the codes the plug-in
 // writes ("CW", "PM", "PH") and "DG", Cabrillo's code for a digital mode,

@@ -19,7 +19,8 @@ constexpr char kUsage[] =
     "  LOG          a Cabrillo (.cbr) or ADIF (.adi) log of the contest\n"
     "  --json       print the report as JSON instead of text\n"
     "  --html FILE  also write the report as a self-contained HTML page\n"
-    "exit status: 0 no findings, 1 findings, 2 the file cannot be read as a log\n";
+    "exit status: 0 no findings, 1 findings, 2 the file cannot be read as a "
+    "log\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "logcheck: %s\n", message.c_str());
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     } else if (!arg.empty() && arg[0] != '-' && log_path.empty()) {
       log_path = arg;
     } else {
-      std::fprintf(stderr, "logcheck: bad argument: %s\n%s", arg.c_str(), kUsage);
+      std::fprintf(stderr, "logcheck: bad argument: %s\n%s", arg.c_str(),
+                   kUsage);
       return 2;
     }
   }

@@ -8,22 +8,21 @@ namespace stats::logcheck {
 namespace {
 
 constexpr uint16_t kCp1251High[128] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC,
+    0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018,
+    0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459,
+    0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408,
+    0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC,
+    0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5,
+    0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455,
+    0x0457, 0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, 0x0420,
+    0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429,
+    0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432,
+    0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B,
+    0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
+    0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D,
+    0x044E, 0x044F,
 };
 
 // Colours of the bands in the chart, in band order, repeating.
@@ -38,11 +37,7 @@ std::string BandLabel(const std::string& band) {
 }
 
 std::string Printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return shown;
+  return ShownText(text, text.size());
 }
 
 std::string Json(std::string_view cp1251) {
@@ -69,11 +64,20 @@ std::string Html(std::string_view cp1251) {
   std::string out;
   for (char c : utf8) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -91,7 +95,8 @@ std::string FindingLine(const LoadedLog& log, const CheckReport& report,
 
 std::string HourLabel(int64_t hour) {
   char text[8];
-  std::snprintf(text, sizeof text, "%02d", static_cast<int>(((hour % 24) + 24) % 24));
+  std::snprintf(text, sizeof text, "%02d",
+                static_cast<int>(((hour % 24) + 24) % 24));
   return text;
 }
 
@@ -112,7 +117,8 @@ Tally Lost(const Tally& plugin, const Tally& checked) {
 std::string SvgChart(const CheckReport& report) {
   const size_t bars = report.hours.size();
   const int kLeft = 40, kTop = 16, kHeight = 200, kBottom = 40;
-  const int bar_width = bars > 0 ? std::max(2, std::min(24, 720 / static_cast<int>(bars))) : 24;
+  const int bar_width =
+      bars > 0 ? std::max(2, std::min(24, 720 / static_cast<int>(bars))) : 24;
   const int width = kLeft + static_cast<int>(bars) * bar_width + 16;
   int32_t peak = 1;
   for (const HourCount& h : report.hours) {
@@ -128,8 +134,8 @@ std::string SvgChart(const CheckReport& report) {
   svg += "<line x1=\"" + Number(kLeft) + "\" y1=\"" + Number(base) +
          "\" x2=\"" + Number(width - 8) + "\" y2=\"" + Number(base) +
          "\" stroke=\"#333\"/>\n";
-  svg += "<text x=\"4\" y=\"" + Number(kTop + 4) +
-         "\" font-size=\"11\">" + Number(peak) + "</text>\n";
+  svg += "<text x=\"4\" y=\"" + Number(kTop + 4) + "\" font-size=\"11\">" +
+         Number(peak) + "</text>\n";
   svg += "<text x=\"4\" y=\"" + Number(base) + "\" font-size=\"11\">0</text>\n";
   for (size_t i = 0; i < bars; ++i) {
     const HourCount& h = report.hours[i];
@@ -137,20 +143,20 @@ std::string SvgChart(const CheckReport& report) {
     int y = base;
     for (size_t b = 0; b < h.per_band.size(); ++b) {
       if (h.per_band[b] == 0) continue;
-      const int height = static_cast<int>(
-          static_cast<int64_t>(h.per_band[b]) * kHeight / peak);
+      const int height = static_cast<int>(static_cast<int64_t>(h.per_band[b]) *
+                                          kHeight / peak);
       y -= height;
       svg += "<rect x=\"" + Number(x + 1) + "\" y=\"" + Number(y) +
              "\" width=\"" + Number(bar_width - 2) + "\" height=\"" +
-             Number(height) + "\" fill=\"" + kBandColours[b % 8] + "\"><title>" +
-             Html(BandLabel(report.bands[b].band)) + ", " + HourLabel(h.hour) +
-             " UTC: " + Number(h.per_band[b]) + "</title></rect>\n";
+             Number(height) + "\" fill=\"" + kBandColours[b % 8] +
+             "\"><title>" + Html(BandLabel(report.bands[b].band)) + ", " +
+             HourLabel(h.hour) + " UTC: " + Number(h.per_band[b]) +
+             "</title></rect>\n";
     }
     if (bar_width >= 14 || i % 3 == 0) {
       svg += "<text x=\"" + Number(x + bar_width / 2) + "\" y=\"" +
-             Number(base + 14) +
-             "\" font-size=\"10\" text-anchor=\"middle\">" + HourLabel(h.hour) +
-             "</text>\n";
+             Number(base + 14) + "\" font-size=\"10\" text-anchor=\"middle\">" +
+             HourLabel(h.hour) + "</text>\n";
     }
   }
   int legend_x = kLeft;
@@ -205,16 +211,17 @@ std::string TextReport(std::string_view file_name, const LoadedLog& log,
            " findings, " + Number(static_cast<int64_t>(report.struck_count)) +
            " QSOs listed\n";
   }
-  out += "\n          ---- plug-in ----    ---- checked ----    ----- lost ------\n"
-         "band      QSOs mults points    QSOs mults points    QSOs mults points\n";
+  out +=
+      "\n          ---- plug-in ----    ---- checked ----    ----- lost "
+      "------\n"
+      "band      QSOs mults points    QSOs mults points    QSOs mults points\n";
   auto row = [&out](const std::string& label, const Tally& p, const Tally& c) {
     const Tally l = Lost(p, c);
     char text[160];
-    std::snprintf(text, sizeof text,
-                  "%-8s %5d %5d %6d   %5d %5d %6d   %5d %5d %6d\n",
-                  Printable(label.substr(0, 8)).c_str(), p.qsos, p.mults,
-                  p.points, c.qsos, c.mults, c.points, l.qsos, l.mults,
-                  l.points);
+    std::snprintf(
+        text, sizeof text, "%-8s %5d %5d %6d   %5d %5d %6d   %5d %5d %6d\n",
+        Printable(label.substr(0, 8)).c_str(), p.qsos, p.mults, p.points,
+        c.qsos, c.mults, c.points, l.qsos, l.mults, l.points);
     out += text;
   };
   for (const BandRow& band : report.bands) {
@@ -226,23 +233,22 @@ std::string TextReport(std::string_view file_name, const LoadedLog& log,
     out += " (CLAIMED-SCORE: " + Printable(report.claimed_text.substr(0, 20)) +
            ")";
   }
-  out += "\nScore with the listed QSOs struck: " + Number(report.checked_score) +
-         "\n";
+  out +=
+      "\nScore with the listed QSOs struck: " + Number(report.checked_score) +
+      "\n";
   return out;
 }
 
 std::string JsonReport(std::string_view file_name, const LoadedLog& log,
                        const CheckReport& report) {
   const std::string place = PlaceName(report.format);
-  std::string out = "{\n  \"file\": " + Json(file_name) +
-                    ",\n  \"format\": " +
-                    (report.format == LogFormat::kCabrillo ? "\"cabrillo\""
-                                                           : "\"adif\"") +
-                    ",\n  \"qsos\": " +
-                    Number(static_cast<int64_t>(report.qso_count)) +
-                    ",\n  \"listed_qsos\": " +
-                    Number(static_cast<int64_t>(report.struck_count)) +
-                    ",\n  \"findings\": [";
+  std::string out =
+      "{\n  \"file\": " + Json(file_name) + ",\n  \"format\": " +
+      (report.format == LogFormat::kCabrillo ? "\"cabrillo\"" : "\"adif\"") +
+      ",\n  \"qsos\": " + Number(static_cast<int64_t>(report.qso_count)) +
+      ",\n  \"listed_qsos\": " +
+      Number(static_cast<int64_t>(report.struck_count)) +
+      ",\n  \"findings\": [";
   for (size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& f = report.findings[i];
     out += i == 0 ? "\n    {" : ",\n    {";
@@ -271,7 +277,8 @@ std::string JsonReport(std::string_view file_name, const LoadedLog& log,
   for (size_t i = 0; i < report.bands.size(); ++i) {
     const BandRow& b = report.bands[i];
     out += i == 0 ? "\n    {" : ",\n    {";
-    out += "\"band\": " + Json(b.band) + ", \"plugin\": " + JsonTally(b.plugin) +
+    out += "\"band\": " + Json(b.band) +
+           ", \"plugin\": " + JsonTally(b.plugin) +
            ", \"checked\": " + JsonTally(b.checked) +
            ", \"lost\": " + JsonTally(Lost(b.plugin, b.checked)) + "}";
   }
@@ -293,16 +300,20 @@ std::string HtmlReport(std::string_view file_name, const LoadedLog& log,
   const std::string place = PlaceName(report.format);
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<title>logcheck: " + Html(file_name) + "</title>\n<style>\n"
+      "<title>logcheck: " +
+      Html(file_name) +
+      "</title>\n<style>\n"
       "body{font-family:sans-serif;margin:16px;color:#222;background:#fff}\n"
       "h1{font-size:20px;margin:0 0 4px}h2{font-size:16px;margin:18px 0 6px}\n"
       "table{border-collapse:collapse;font-size:13px}\n"
       "td,th{border:1px solid #bbb;padding:2px 6px}th{background:#eee}\n"
       "td.n{text-align:right}td.q{font-family:monospace;white-space:pre}\n"
-      ".ok{color:#1a7f37;font-weight:bold}.bad{color:#b42318;font-weight:bold}\n"
+      ".ok{color:#1a7f37;font-weight:bold}.bad{color:#b42318;font-weight:bold}"
+      "\n"
       "table.grid td,table.grid th{text-align:center;font-family:monospace;"
       "font-size:11px;padding:1px 2px}\n"
-      "td.w{background:#8fd19e}td.s{background:#f6c177}td.m{background:#f2f2f2;color:#aaa}\n"
+      "td.w{background:#8fd19e}td.s{background:#f6c177}td.m{background:#f2f2f2;"
+      "color:#aaa}\n"
       "</style>\n</head>\n<body>\n";
   out += "<h1>logcheck: " + Html(file_name) + "</h1>\n<p>" +
          FormatName(report.format) + " log, " +
@@ -336,11 +347,13 @@ std::string HtmlReport(std::string_view file_name, const LoadedLog& log,
     out += "</table>\n";
   }
 
-  out += "<h2>Score by band</h2>\n<table>\n"
-         "<tr><th rowspan=\"2\">band</th><th colspan=\"3\">as the plug-in "
-         "scores</th><th colspan=\"3\">with the listed QSOs struck</th>"
-         "<th colspan=\"3\">lost</th></tr>\n<tr>";
-  for (int i = 0; i < 3; ++i) out += "<th>QSOs</th><th>mults</th><th>points</th>";
+  out +=
+      "<h2>Score by band</h2>\n<table>\n"
+      "<tr><th rowspan=\"2\">band</th><th colspan=\"3\">as the plug-in "
+      "scores</th><th colspan=\"3\">with the listed QSOs struck</th>"
+      "<th colspan=\"3\">lost</th></tr>\n<tr>";
+  for (int i = 0; i < 3; ++i)
+    out += "<th>QSOs</th><th>mults</th><th>points</th>";
   out += "</tr>\n";
   auto row = [&out](const std::string& label, const Tally& p, const Tally& c,
                     bool total) {
@@ -362,11 +375,12 @@ std::string HtmlReport(std::string_view file_name, const LoadedLog& log,
 
   out += "<h2>QSOs per hour (UTC) by band</h2>\n" + SvgChart(report);
 
-  out += "<h2>District codes by band</h2>\n<p><span style=\"background:#8fd19e"
-         "\">&nbsp;worked&nbsp;</span> <span style=\"background:#f6c177\">"
-         "&nbsp;only in listed QSOs&nbsp;</span> <span style=\"background:"
-         "#f2f2f2\">&nbsp;missing&nbsp;</span></p>\n<table class=\"grid\">\n"
-         "<tr><th>band</th>";
+  out +=
+      "<h2>District codes by band</h2>\n<p><span style=\"background:#8fd19e"
+      "\">&nbsp;worked&nbsp;</span> <span style=\"background:#f6c177\">"
+      "&nbsp;only in listed QSOs&nbsp;</span> <span style=\"background:"
+      "#f2f2f2\">&nbsp;missing&nbsp;</span></p>\n<table class=\"grid\">\n"
+      "<tr><th>band</th>";
   for (std::string_view code : kDistrictCodes) {
     out += "<th>" + std::string(code) + "</th>";
   }

@@ -45,8 +45,9 @@ class JsonParser {
 
  private:
   void Blanks() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' ||
-                                   text_[pos_] == '\r' || text_[pos_] == '\t')) {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' ||
+            text_[pos_] == '\t')) {
       ++pos_;
     }
   }
@@ -76,12 +77,26 @@ class JsonParser {
       if (pos_ >= text_.size()) return false;
       char e = text_[pos_++];
       switch (e) {
-        case '"': case '\\': case '/': *out += e; break;
-        case 'n': *out += '\n'; break;
-        case 't': *out += '\t'; break;
-        case 'r': *out += '\r'; break;
-        case 'b': *out += '\b'; break;
-        case 'f': *out += '\f'; break;
+        case '"':
+        case '\\':
+        case '/':
+          *out += e;
+          break;
+        case 'n':
+          *out += '\n';
+          break;
+        case 't':
+          *out += '\t';
+          break;
+        case 'r':
+          *out += '\r';
+          break;
+        case 'b':
+          *out += '\b';
+          break;
+        case 'f':
+          *out += '\f';
+          break;
         case 'u': {
           if (pos_ + 4 > text_.size()) return false;
           long code = std::strtol(text_.substr(pos_, 4).c_str(), nullptr, 16);
@@ -90,7 +105,8 @@ class JsonParser {
           *out += static_cast<char>(code);
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
     }
     return Eat('"');
@@ -132,7 +148,8 @@ class JsonParser {
     }
     size_t start = pos_;
     if (text_[pos_] == '-') ++pos_;
-    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9')
+      ++pos_;
     if (pos_ == start) return false;
     v->type = JsonValue::kNumber;
     v->number = std::stoll(text_.substr(start, pos_ - start));
@@ -184,9 +201,10 @@ TEST(ReportWritersTest, JsonParsesBackToTheReport) {
   EXPECT_EQ(line["kind"].text, "bad-line");
   EXPECT_EQ(line["line"].number, 3);
   // cp1251 "Привет" comes out as UTF-8; quotes and backslash survive.
-  EXPECT_EQ(line["text"].text,
-            "not a Cabrillo line: \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"
-            " \"all\" \\ 73");
+  EXPECT_EQ(
+      line["text"].text,
+      "not a Cabrillo line: \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"
+      " \"all\" \\ 73");
   EXPECT_EQ(line["qso"].type, JsonValue::kNull);
 
   const JsonValue& tour = root["findings"][1];
@@ -218,7 +236,8 @@ TEST(ReportWritersTest, JsonParsesBackToTheReport) {
   EXPECT_EQ(root["claimed_score"].text, "13");
 
   // A log without findings and without CLAIMED-SCORE.
-  auto clean = Check("START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nEND-OF-LOG:\r\n");
+  auto clean =
+      Check("START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nEND-OF-LOG:\r\n");
   JsonValue empty;
   ASSERT_TRUE(
       JsonParser(JsonReport("t.cbr", clean->log, clean->report)).Parse(&empty));
@@ -253,11 +272,12 @@ TEST(ReportWritersTest, HtmlPageIsSelfContained) {
                       "14:00-14:59 UTC</td>"),
             std::string::npos);
   // The band table: 80 m scores 3 9 | 1 1 4 | 2 1 5.
-  EXPECT_NE(html.find("<tr><td>80</td><td class=\"n\">3</td><td class=\"n\">2"
-                      "</td><td class=\"n\">9</td><td class=\"n\">1</td><td "
-                      "class=\"n\">1</td><td class=\"n\">4</td><td class=\"n\">"
-                      "2</td><td class=\"n\">1</td><td class=\"n\">5</td></tr>"),
-            std::string::npos);
+  EXPECT_NE(
+      html.find("<tr><td>80</td><td class=\"n\">3</td><td class=\"n\">2"
+                "</td><td class=\"n\">9</td><td class=\"n\">1</td><td "
+                "class=\"n\">1</td><td class=\"n\">4</td><td class=\"n\">"
+                "2</td><td class=\"n\">1</td><td class=\"n\">5</td></tr>"),
+      std::string::npos);
   // The chart: one bar per band and hour with QSOs, 14 to 17 UTC with the
   // empty hour 16 between.
   EXPECT_EQ(Count(html, "<svg"), 1u);
@@ -277,12 +297,12 @@ TEST(ReportWritersTest, CodePage1251ToUtf8) {
     std::string cp1251;
     std::string utf8;
   } kCases[] = {
-      {"QQ1AAA", "QQ1AAA"},                       // ASCII unchanged
-      {"\xc0\xff", "\xd0\x90\xd1\x8f"},           // А я
-      {"\xa8\xb8", "\xd0\x81\xd1\x91"},           // Ё ё
-      {"\xb9", "\xe2\x84\x96"},                   // №
-      {"\x88", "\xe2\x82\xac"},                   // €
-      {"\x98", "\xef\xbf\xbd"},                   // the one unassigned byte
+      {"QQ1AAA", "QQ1AAA"},              // ASCII unchanged
+      {"\xc0\xff", "\xd0\x90\xd1\x8f"},  // А я
+      {"\xa8\xb8", "\xd0\x81\xd1\x91"},  // Ё ё
+      {"\xb9", "\xe2\x84\x96"},          // №
+      {"\x88", "\xe2\x82\xac"},          // €
+      {"\x98", "\xef\xbf\xbd"},          // the one unassigned byte
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Cp1251ToUtf8(c.cp1251), c.utf8);
