@@ -4,7 +4,8 @@
 Usage:
   qso_table_benchmark --benchmark_out=table.json --benchmark_out_format=json
   scoring_pass_benchmark --benchmark_out=pass.json --benchmark_out_format=json
-  bench/ratios.py table.json pass.json
+  logcheck_benchmark --benchmark_out=logcheck.json --benchmark_out_format=json
+  bench/ratios.py table.json pass.json logcheck.json
 
 Every ratio comes from the runs in the files given, so the figures of one
 run are compared with each other only. Exits 1 when a goal is missed or a
@@ -69,6 +70,12 @@ def main():
         ("call check, 100,000-QSO vs 100-QSO log",
          "BM_ExportedCheckCall/100000", "BM_ExportedCheckCall/100",
          1, 1, 2.0, False),
+        ("logcheck vs reading and splitting, 100,000 QSOs",
+         "BM_LogcheckCabrillo/100000", "BM_ReadAndSplitFloor/100000",
+         1, 1, 3.0, False),
+        ("logcheck, per QSO, 100,000 vs 10,000",
+         "BM_LogcheckCabrillo/100000", "BM_LogcheckCabrillo/10000",
+         100000, 10000, 1.5, False),
     ]
     notes = [
         ("pass, plug-in, per QSO, 100,000 vs 10,000",
@@ -81,12 +88,18 @@ def main():
          "BM_PlainPass/100000", "BM_PlainPass/10000", 100000, 10000),
         ("call check, plain scorer vs plug-in, 100,000 QSOs",
          "BM_PlainCheckCall/100000", "BM_ExportedCheckCall/100000", 1, 1),
+        ("plug-in table alone vs reading and splitting, 100,000",
+         "BM_PluginTableOnly/100000", "BM_ReadAndSplitFloor/100000", 1, 1),
+        ("logcheck vs the plug-in table alone, 100,000 QSOs",
+         "BM_LogcheckCabrillo/100000", "BM_PluginTableOnly/100000", 1, 1),
     ]
 
     missed = False
     print("%-52s %11s %11s %8s  %s" % ("", "numerator", "denominator",
                                         "ratio", "goal"))
     for what, top, bottom, top_n, bottom_n, bound, at_least in goals:
+        if top not in times and bottom not in times:
+            continue  # a program whose output was not given
         if top not in times or bottom not in times:
             absent = top if top not in times else bottom
             print("%-52s missing %s" % (what, absent))

@@ -132,7 +132,7 @@ def new_qso(rng, minute, call, district, band, mode):
 
 
 def add_oddities(rng, qsos, stations):
-    """QSOs the rules refuse or that test the tour rule, mixed into the log."""
+    """QSOs the rules refuse, break or that test the tour rule, mixed into the log."""
     extra = []
     # RTTY is not a contest mode, nor is BPSK31.
     for _ in range(5):
@@ -166,6 +166,12 @@ def add_oddities(rng, qsos, stations):
         rng.choice(qsos)["name"] = name
     # One QSO logged twice by a double key press: an exact copy.
     extra.append(dict(rng.choice(qsos)))
+    # A district code the contest does not have (MW misheard as WM): the
+    # plug-in scores it as a multiplier all the same.
+    base = rng.choice(qsos)
+    extra.append(dict(base, minute=base["minute"] + 1, second=rng.randrange(60),
+                      call=stations[rng.randrange(len(stations))][0],
+                      exch_rcvd="WM"))
     qsos.extend(extra)
     qsos.sort(key=lambda q: (q["minute"], q["second"]))
 

@@ -6,12 +6,12 @@
 #
 # Usage: scripts/fuzz-short.sh [BUILD_DIR]      (default: build/fuzz)
 #   FUZZ_SECONDS  seconds per target (default 20)
-#   FUZZ_TARGETS  targets to run (default: all three)
+#   FUZZ_TARGETS  targets to run (default: all four)
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/fuzz}" && pwd)" || exit 1
 seconds="${FUZZ_SECONDS:-20}"
-targets="${FUZZ_TARGETS:-exports_fuzzer profile_file_fuzzer cabrillo_fuzzer}"
+targets="${FUZZ_TARGETS:-exports_fuzzer profile_file_fuzzer cabrillo_fuzzer logcheck_fuzzer}"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

@@ -3,18 +3,23 @@
 # no prompts; run as root on Debian.
 set -euo pipefail
 
-need=()
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
+# Wine keeps its recommended packages: they bring its fonts and the i386 X
+# libraries. The screenshot tools, and the browser that renders logcheck's
+# page, come without theirs.
+with_recommends=(cmake make g++ clang libclang-rt-14-dev libgtest-dev
+                 googletest libbenchmark-dev g++-mingw-w64-i686
+                 binutils-mingw-w64-i686 wine wine32:i386 xvfb zip unzip)
+without_recommends=(xdotool imagemagick x11-utils chromium)
 
-for pkg in cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest \
-           libbenchmark-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-           wine wine32:i386 xvfb zip unzip xdotool imagemagick x11-utils; do
-  have "$pkg" || need+=("$pkg")
-done
-[ ${#need[@]} -eq 0 ] && exit 0
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
+missing() { for pkg in "$@"; do have "$pkg" || echo "$pkg"; done; }
+
+mapfile -t need < <(missing "${with_recommends[@]}")
+mapfile -t need_bare < <(missing "${without_recommends[@]}")
+[ ${#need[@]} -eq 0 ] && [ ${#need_bare[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" != 0 ]; then
-  echo "missing packages: ${need[*]} (run as root to install them)" >&2
+  echo "missing packages: ${need[*]} ${need_bare[*]} (run as root to install them)" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
@@ -22,9 +27,5 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
 apt-get update -q
-# Wine keeps its recommended packages: they bring its fonts and the i386 X
-# libraries. The screenshot tools come without theirs.
-apt-get install -y -q cmake make g++ clang libclang-rt-14-dev libgtest-dev \
-  googletest libbenchmark-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 \
-  wine wine32:i386 xvfb zip unzip
-apt-get install -y -q --no-install-recommends xdotool imagemagick x11-utils
+[ ${#need[@]} -eq 0 ] || apt-get install -y -q "${need[@]}"
+[ ${#need_bare[@]} -eq 0 ] || apt-get install -y -q --no-install-recommends "${need_bare[@]}"

@@ -25,7 +25,7 @@ windows="$(timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows NT\Current
 
 # Exactly the shipped files, at the places the host's folder wants them.
 entries="$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')"
-[ "$entries" = "Plugins/Modepad.exe Plugins/Stats.dll SHA256SUMS TARVOK-MELINDRASTU.txt " ] ||
+[ "$entries" = "Plugins/Modepad.exe Plugins/Stats.dll SHA256SUMS TARVOK-MELINDRASTU.txt logcheck.exe " ] ||
   fail "unexpected package contents: $entries"
 folder="$WINEPREFIX/drive_c/MixW"
 mkdir -p "$folder"
@@ -34,7 +34,7 @@ cd "$folder"
 
 # The checksums cover every other file and hold.
 sums="$(tr -d '\r' <SHA256SUMS | awk '{ print $2 }' | LC_ALL=C sort | tr '\n' ' ')"
-[ "$sums" = "Plugins/Modepad.exe Plugins/Stats.dll TARVOK-MELINDRASTU.txt " ] ||
+[ "$sums" = "Plugins/Modepad.exe Plugins/Stats.dll TARVOK-MELINDRASTU.txt logcheck.exe " ] ||
   fail "SHA256SUMS covers: $sums"
 sha256sum --quiet -c SHA256SUMS || fail "a checksum does not match"
 
@@ -64,14 +64,14 @@ printf '%s\r\n' \
   $'80\t 88\t 190\t 34\t 53\t 26\t 9' \
   $'40\t 80\t 176\t 32\t 36\t 44\t 0' \
   $'20\t 56\t 140\t 28\t 13\t 15\t 28' \
-  $'15\t 27\t 84\t 19\t 18\t 9\t 0' \
+  $'15\t 28\t 88\t 20\t 18\t 10\t 0' \
   $'10\t 31\t 91\t 20\t 0\t 16\t 15' \
-  $'Total\t 336\t 813\t 159\t 120\t 150\t 66' \
+  $'Total\t 337\t 817\t 160\t 120\t 151\t 66' \
   '' \
-  'Score: 813' \
-  'Score argument: 813' >expected.txt
+  'Score: 817' \
+  'Score argument: 817' >expected.txt
 cmp expected.txt result.txt || fail "result differs: $(cat -A result.txt)"
-grep -qx $'Claimed=813\r\\?' Plugins/ZORMI.ini || fail "Plugins/ZORMI.ini: $(cat -A Plugins/ZORMI.ini)"
+grep -qx $'Claimed=817\r\\?' Plugins/ZORMI.ini || fail "Plugins/ZORMI.ini: $(cat -A Plugins/ZORMI.ini)"
 refused="$(grep -c '^QSO: ' err.txt || true)"
 [ "$refused" = 12 ] || fail "err.txt lists $refused refused QSOs, not 12"
 echo "package $(basename "$zip"): contents, checksums, guide and a whole pass on Windows XP: ok"

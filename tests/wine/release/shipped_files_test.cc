@@ -1,4 +1,4 @@
-// The shipped Stats.dll and Modepad.exe as Windows sees them: every function
+// The shipped Stats.dll, Modepad.exe and logcheck.exe as Windows sees them: every function
 // they import exists in Windows XP SP3, their PE headers ask for no newer
 // Windows, and their version resources carry the release's version.
 #include <windows.h>
@@ -29,6 +29,7 @@ struct ShippedFile {
 const ShippedFile kShippedFiles[] = {
     {STATS_DLL_PATH, "Stats.dll", "Tarvok Melindrastu contest plug-in for MixW"},
     {MODEPAD_EXE_PATH, "Modepad.exe", "Tarvok Melindrastu mode panel"},
+    {LOGCHECK_EXE_PATH, "logcheck.exe", "Tarvok Melindrastu log checker"},
 };
 
 std::string ReadWhole(const std::string& path) {
@@ -263,10 +264,11 @@ TEST_P(ShippedFileTest, VersionResourceCarriesTheRelease) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFileTest, ::testing::ValuesIn(kShippedFiles),
                          [](const ::testing::TestParamInfo<ShippedFile>& info) {
-                           return std::string(info.param.file_name).substr(0, 5) ==
-                                          "Stats"
-                                      ? std::string("StatsDll")
-                                      : std::string("ModepadExe");
+                           std::string name;
+                           for (const char* c = info.param.file_name; *c; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
                          });
 
 // The check itself: this test program is built with the posix thread model,

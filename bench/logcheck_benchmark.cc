@@ -1,0 +1,164 @@
+// logcheck on a large Cabrillo log, beside the floor of reading the file and
+// splitting it into lines and fields, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/realistic_log.h"
+#include "cabrillo/cabrillo_writer.h"
+#include "logcheck/log_checker.h"
+#include "logcheck/log_reader.h"
+#include "contest/qso_table.h"
+#include "contest/scoring.h"
+
+namespace stats {
+namespace {
+
+// The Cabrillo log of a realistic pass of `qso_count` QSOs as the plug-in
+// writes it, in a file of its own; made once per size.
+const std::string& LogFile(size_t qso_count) {
+  static std::map<size_t, std::string> paths;
+  auto found = paths.find(qso_count);
+  if (found != paths.end()) return found->second;
+  StationSettings settings;
+  settings.callsign = kBenchOwnCall;
+  for (const LoggedQso& qso : MakeRealisticLog(qso_count)) {
+    const QsoRecord record = FillRecord(qso);
+    AddCabrilloQso(&settings, record.call, record.freq_khz,
+                   CabrilloModeCode(record.mode), record.time, record.rst_sent,
+                   record.exch_sent, record.rst_rcvd, record.exch_rcvd);
+  }
+  std::string text =
+      "START-OF-LOG: 3.0\r\nTARVOK MELINDRASTU\r\nCALLSIGN: QQ9ZZZ\r\n";
+  for (const std::string& line : settings.qso_lines) text += line;
+  text += "END-OF-LOG:\r\n";
+  const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("logcheck_bench_" + std::to_string(qso_count) + ".cbr"))
+          .string();
+  std::ofstream(path, std::ios::binary)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
+  return paths.emplace(qso_count, path).first->second;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return std::move(bytes).str();
+}
+
+void SetCounters(benchmark::State& state, size_t qso_count) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(qso_count));
+}
+
+// The floor: the file read whole and cut into lines and blank-separated
+// fields, each field kept as a view.
+void BM_ReadAndSplitFloor(benchmark::State& state) {
+  const size_t qso_count = static_cast<size_t>(state.range(0));
+  const std::string& path = LogFile(qso_count);
+  std::vector<std::string_view> fields;
+  for (auto _ : state) {
+    const std::string text = ReadWhole(path);
+    fields.clear();
+    size_t lines = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t eol = text.find('\n', pos);
+      if (eol == std::string::npos) eol = text.size();
+      ++lines;
+      size_t at = pos;
+      while (at < eol) {
+        while (at < eol && (text[at] == ' ' || text[at] == '\r')) ++at;
+        size_t end = at;
+        while (end < eol && text[end] != ' ' && text[end] != '\r') ++end;
+        if (end > at) fields.emplace_back(text.data() + at, end - at);
+        at = end;
+      }
+      pos = eol + 1;
+    }
+    benchmark::DoNotOptimize(lines);
+    benchmark::DoNotOptimize(fields.data());
+  }
+  SetCounters(state, qso_count);
+}
+BENCHMARK(BM_ReadAndSplitFloor)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// The whole check as the program runs it: read, every rule, both scores.
+void BM_LogcheckCabrillo(benchmark::State& state) {
+  const size_t qso_count = static_cast<size_t>(state.range(0));
+  const std::string& path = LogFile(qso_count);
+  for (auto _ : state) {
+    logcheck::LoadedLog log;
+    logcheck::ReadError error;
+    if (!logcheck::ReadLog(ReadWhole(path), path, &log, &error)) {
+      state.SkipWithError(error.message.c_str());
+      break;
+    }
+    const logcheck::CheckReport report = logcheck::CheckLog(log);
+    benchmark::DoNotOptimize(report.checked_score);
+    if (log.qsos.size() != qso_count) {
+      state.SkipWithError("the log did not read whole");
+      break;
+    }
+  }
+  SetCounters(state, qso_count);
+}
+BENCHMARK(BM_LogcheckCabrillo)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// For comparison: the plug-in's own QSO table and scoring alone, fed the
+// same QSOs (read before the timing), as logcheck feeds them.
+void BM_PluginTableOnly(benchmark::State& state) {
+  const size_t qso_count = static_cast<size_t>(state.range(0));
+  logcheck::LoadedLog log;
+  logcheck::ReadError error;
+  if (!logcheck::ReadLog(ReadWhole(LogFile(qso_count)), "x.cbr", &log,
+                         &error)) {
+    state.SkipWithError(error.message.c_str());
+    return;
+  }
+  std::string extra;
+  for (auto _ : state) {
+    QsoTable table;
+    for (const logcheck::LogQso& q : log.qsos) {
+      extra = std::to_string(q.place);
+      QsoRecordView view;
+      view.call = q.call;
+      view.extra = extra;
+      view.band = q.band;
+      view.mode = q.host_mode;
+      view.rst_rcvd = q.rst_rcvd;
+      view.rst_sent = q.rst_sent;
+      view.exch_rcvd = view.mult = q.exch_rcvd;
+      view.exch_sent = q.exch_sent;
+      view.freq_khz = q.freq_khz;
+      view.time = q.when;
+      table.Admit(view);
+    }
+    benchmark::DoNotOptimize(ScoreLog(table).score());
+  }
+  SetCounters(state, qso_count);
+}
+BENCHMARK(BM_PluginTableOnly)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace stats
+
+BENCHMARK_MAIN();

@@ -1,0 +1,72 @@
+// Checks a read log against the contest's rules and scores it twice: as the
+// plug-in does (every QSO counts) and with every listed QSO struck.
+#ifndef STATS_LOGCHECK_LOG_CHECKER_H_
+#define STATS_LOGCHECK_LOG_CHECKER_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "logcheck/log_reader.h"
+#include "contest/contest_rules.h"
+#include "contest/scoring.h"
+
+namespace stats::logcheck {
+
+struct Tally {
+  int32_t qsos = 0;
+  int32_t mults = 0;  // distinct district codes of the band ("NEW")
+  int32_t points = 0;
+};
+
+// One band in the plug-in's band order.
+struct BandRow {
+  std::string band;
+  Tally plugin;   // as the plug-in scores the log
+  Tally checked;  // without the listed QSOs
+};
+
+// QSOs the plug-in scores in one clock hour, per band (BandRow order).
+struct HourCount {
+  int64_t hour = 0;  // hours since 1970-01-01 00:00 UTC
+  std::vector<int32_t> per_band;
+};
+
+// Per band and district code (kDistrictCodes order): what the log did.
+enum class CodeState : uint8_t {
+  kMissing = 0,  // not worked in the band
+  kStruck = 1,   // worked, but every such QSO is listed
+  kWorked = 2,   // a multiplier of the checked score
+};
+
+struct CheckReport {
+  LogFormat format = LogFormat::kCabrillo;
+  size_t qso_count = 0;
+  std::vector<Finding> findings;  // in file order
+  size_t struck_count = 0;        // QSOs with at least one finding
+  std::vector<BandRow> bands;
+  Tally plugin_total;
+  Tally checked_total;
+  int32_t score = 0;          // the plug-in's score
+  int32_t checked_score = 0;  // with the listed QSOs struck
+  bool has_claimed_score = false;
+  std::string claimed_text;
+  std::vector<HourCount> hours;  // ascending; gaps filled for a short log
+  std::vector<std::array<CodeState, kDistrictCodes.size()>> codes;  // per band
+};
+
+// Checks `log`. Every QSO of the log is looked at once; the cost is linear
+// in the number of QSOs.
+CheckReport CheckLog(const LoadedLog& log);
+
+// "line" or "record".
+const char* PlaceName(LogFormat format);
+
+// The QSO's fields in the order of a Cabrillo QSO line, a blank between
+// them and "-" for an empty one; control bytes shown as "?".
+std::string QsoFields(const LogQso& qso);
+
+}  // namespace stats::logcheck
+
+#endif  // STATS_LOGCHECK_LOG_CHECKER_H_

@@ -1,0 +1,436 @@
+// Tests of logcheck: one small log per kind of finding, with the report
+// lines written out here; the score against the plug-in's own pass.
+#include "logcheck/log_checker.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cabrillo/cabrillo_writer.h"
+#include "gtest/gtest.h"
+#include "adif/host_qso.h"
+#include "logcheck/log_reader.h"
+#include "logcheck/report_writers.h"
+#include "contest/qso_table.h"
+#include "contest/scoring.h"
+#include "testing/fake_platform.h"
+
+namespace stats::logcheck {
+namespace {
+
+// Lines 1-8 of a Cabrillo log as the plug-in writes it; QSO lines start at
+// line 9.
+constexpr char kHeader[] =
+    "START-OF-LOG: 3.0\r\n"
+    "TARVOK MELINDRASTU\r\n"
+    "CALLSIGN: QQ1AAA\r\n"
+    "CATEGORY-OPERATOR: SINGLE-OP\r\n"
+    "CATEGORY-BAND: ALL\r\n"
+    "CATEGORY-POWER: HIGH\r\n"
+    "CATEGORY-OVERLAY: \r\n"
+    "CREATED-BY: MixW \r\n";
+
+std::string Cabrillo(const std::vector<std::string>& qso_lines) {
+  std::string text = kHeader;
+  for (const std::string& line : qso_lines) text += line + "\r\n";
+  return text + "END-OF-LOG:\r\n";
+}
+
+std::string Qso(const std::string& fields) { return "QSO: " + fields; }
+
+// Two good QSOs, lines 9 and 10.
+const std::string kGood1 =
+    Qso("3512 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW");
+const std::string kGood2 =
+    Qso("14200 PH 2012-03-03 1431 QQ1AAA 59 MW QQ8YYY 57 RA");
+
+struct Checked {
+  LoadedLog log;
+  CheckReport report;
+  std::vector<std::string> lines;  // the finding lines of the text report
+};
+
+void Check(const std::string& text, const std::string& name, Checked* out) {
+  ReadError error;
+  ASSERT_TRUE(ReadLog(text, name, &out->log, &error)) << error.message;
+  out->report = CheckLog(out->log);
+  std::string report = TextReport(name, out->log, out->report);
+  // The finding lines sit between the title line and the count line.
+  size_t pos = report.find('\n') + 1;
+  while (pos < report.size()) {
+    size_t eol = report.find('\n', pos);
+    std::string line = report.substr(pos, eol - pos);
+    if (line.rfind("line ", 0) != 0 && line.rfind("record ", 0) != 0) break;
+    out->lines.push_back(line);
+    pos = eol + 1;
+  }
+}
+
+struct FindingCase {
+  const char* what;
+  std::string log;
+  std::vector<std::string> expected;  // every finding line, in order
+};
+
+TEST(LogCheckerTest, CabrilloFindingsOneKindEach) {
+  const FindingCase kCases[] = {
+      // The plug-in's own header conventions (title line, empty overlay,
+      // "PM") and a digital QSO written as DG by another logger pass.
+      {"clean log",
+       Cabrillo({kGood1, kGood2,
+                 Qso("3580 PM 2012-03-03 1502 QQ1AAA 599 MW QQ7XXX 599 MW"),
+                 Qso("7036 DG 2012-03-03 1502 QQ1AAA 599 MW QQ7XXX 599 MW")}),
+       {}},
+      {"START-OF-LOG not first",
+       "TARVOK MELINDRASTU\r\nSTART-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\n" +
+           kGood1 + "\r\nEND-OF-LOG:\r\n",
+       {"line 1: the log does not begin with START-OF-LOG:"}},
+      {"no END-OF-LOG",
+       std::string(kHeader) + kGood1 + "\r\n",
+       {"line 9: the log does not end with END-OF-LOG:"}},
+      {"END-OF-LOG before a QSO",
+       std::string(kHeader) + "END-OF-LOG:\r\n" + kGood1 + "\r\n",
+       {"line 9: END-OF-LOG: is not the last line"}},
+      {"no CALLSIGN",
+       "START-OF-LOG: 3.0\r\nCALLSIGN: \r\n" + kGood1 + "\r\nEND-OF-LOG:\r\n",
+       {"line 1: no CALLSIGN: with the station's call"}},
+      // Values in any case pass; a value or a tag Cabrillo 3.0 lacks does not.
+      {"categories",
+       "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCATEGORY-OPERATOR: "
+       "single-op\r\n"
+       "CATEGORY-POWER: MEDIUM\r\nCATEGORY-COLOUR: RED\r\n"
+       "CATEGORY-MODE: MIXED\r\nEND-OF-LOG:\r\n",
+       {"line 4: CATEGORY-POWER: MEDIUM is not a Cabrillo 3.0 value",
+        "line 5: CATEGORY-COLOUR is not a Cabrillo 3.0 category"}},
+      {"a stray line",
+       Cabrillo({kGood1, "73 and good luck"}),
+       {"line 10: not a Cabrillo line: 73 and good luck"}},
+      {"QSO line without its received exchange",
+       Cabrillo({Qso("3512 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599")}),
+       {"line 9: QSO line has 9 fields, not the 10 of this contest: "
+        "3512 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 -"}},
+      // A transmitter number 0 or 1 may follow; anything else is one too many.
+      {"eleventh field",
+       Cabrillo({Qso("3512 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW 1"),
+                 Qso("3513 CW 2012-03-03 1406 QQ1AAA 599 MW QQ9ZZY 599 TW 2")}),
+       {"line 10: QSO line has 11 fields, not the 10 of this contest: "
+        "3513 CW 2012-03-03 1406 QQ1AAA 599 MW QQ9ZZY 599 TW"}},
+      {"impossible date and time",
+       Cabrillo({Qso("3512 CW 2012-02-30 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 Qso("3512 CW 2012-03-03 2460 QQ1AAA 599 MW QQ9ZZY 599 TW"),
+                 Qso("3512 CW 03.03.2012 1405 QQ1AAA 599 MW QQ9ZZX 599 TW")}),
+       {"line 9: date and time 2012-02-30 1405 are not a valid UTC date "
+        "(yyyy-mm-dd) and time (hhmm): 3512 CW 2012-02-30 1405 QQ1AAA 599 MW "
+        "QQ9ZZZ 599 TW",
+        "line 10: date and time 2012-03-03 2460 are not a valid UTC date "
+        "(yyyy-mm-dd) and time (hhmm): 3512 CW 2012-03-03 2460 QQ1AAA 599 MW "
+        "QQ9ZZY 599 TW",
+        "line 11: date and time 03.03.2012 1405 are not a valid UTC date "
+        "(yyyy-mm-dd) and time (hhmm): 3512 CW 03.03.2012 1405 QQ1AAA 599 MW "
+        "QQ9ZZX 599 TW"}},
+      // 3499 kHz is just below 80 m; "50" is Cabrillo's name for 6 m.
+      {"frequencies",
+       Cabrillo({Qso("3499 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 Qso("14.025 CW 2012-03-03 1406 QQ1AAA 599 MW QQ9ZZY 599 TW"),
+                 Qso("50 CW 2012-03-03 1407 QQ1AAA 599 MW QQ9ZZX 599 TW")}),
+       {"line 9: frequency 3499 kHz is outside the amateur bands: 3499 CW "
+        "2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW",
+        "line 10: frequency 14.025 is not a number of kHz: 14.025 CW "
+        "2012-03-03 1406 QQ1AAA 599 MW QQ9ZZY 599 TW"}},
+      {"modes outside the contest",
+       Cabrillo({Qso("14085 RY 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 Qso("14085 cw 2012-03-03 1406 QQ1AAA 599 MW QQ9ZZY 599 TW")}),
+       {"line 9: mode RY is not a contest mode (CW, PM, PH): 14085 RY "
+        "2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW",
+        "line 10: mode cw is not a contest mode (CW, PM, PH): 14085 cw "
+        "2012-03-03 1406 QQ1AAA 599 MW QQ9ZZY 599 TW"}},
+      {"exchanges outside the 35 codes",
+       Cabrillo({Qso("3512 CW 2012-03-03 1405 QQ1AAA 599 UA QQ9ZZZ 599 mw"),
+                 Qso("3512 CW 2012-03-03 1406 QQ1AAA 599 MW QQ9ZZY 599 MWA")}),
+       {"line 9: sent exchange UA is not a district code: 3512 CW 2012-03-03 "
+        "1405 QQ1AAA 599 UA QQ9ZZZ 599 mw",
+        "line 9: received exchange mw is not a district code: 3512 CW "
+        "2012-03-03 1405 QQ1AAA 599 UA QQ9ZZZ 599 mw",
+        "line 10: received exchange MWA is not a district code: 3512 CW "
+        "2012-03-03 1406 QQ1AAA 599 MW QQ9ZZY 599 MWA"}},
+      // Blanks between the fields do not make two lines different.
+      {"exact repeat",
+       Cabrillo({kGood1, kGood2,
+                 "QSO:  3512 CW 2012-03-03 1405 QQ1AAA        599 MW     "
+                 "QQ9ZZZ        599 TW"}),
+       {"line 11: exact repeat of line 9: 3512 CW 2012-03-03 1405 QQ1AAA 599 "
+        "MW QQ9ZZZ 599 TW"}},
+      // The tour is the clock hour of the QSO's own date: 14:59 repeats
+      // 14:05; 15:00, another mode or band, or another day do not; PM and
+      // DG are one mode.
+      {"tour repeats",
+       Cabrillo({kGood1,
+                 Qso("3520 CW 2012-03-03 1459 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 Qso("3512 CW 2012-03-03 1500 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 Qso("3700 PH 2012-03-03 1410 QQ1AAA 59 MW QQ9ZZZ 59 TW"),
+                 Qso("7012 CW 2012-03-03 1411 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 Qso("3512 CW 2012-03-04 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 Qso("3580 PM 2012-03-03 1420 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 Qso("3581 DG 2012-03-03 1421 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 Qso("3525 CW 2012-03-03 1433 QQ1AAA 599 MW QQ9ZZZ 599 TW")}),
+       {"line 10: tour repeat of line 9 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3520 CW 2012-03-03 1459 QQ1AAA 599 MW QQ9ZZZ 599 TW",
+        "line 16: tour repeat of line 15 (1420) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3581 DG 2012-03-03 1421 QQ1AAA 599 MW QQ9ZZZ 599 TW",
+        "line 17: tour repeat of line 9 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3525 CW 2012-03-03 1433 QQ1AAA 599 MW QQ9ZZZ 599 "
+        "TW"}},
+      // A QSO listed for another fault is not the first of a tour.
+      {"tour repeat of a listed QSO",
+       Cabrillo({Qso("3512 CW 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 XX"),
+                 Qso("3520 CW 2012-03-03 1410 QQ1AAA 599 MW QQ9ZZZ 599 TW")}),
+       {"line 9: received exchange XX is not a district code: 3512 CW "
+        "2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 XX"}},
+      {"claimed score differs",
+       "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCLAIMED-SCORE: 9\r\n" +
+           kGood1 + "\r\n" + kGood2 + "\r\nEND-OF-LOG:\r\n",
+       {"line 3: CLAIMED-SCORE 9 differs from the log's score 8"}},
+      {"claimed score agrees",
+       "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCLAIMED-SCORE: 8\r\n" +
+           kGood1 + "\r\n" + kGood2 + "\r\nEND-OF-LOG:\r\n",
+       {}},
+      {"claimed score not a number",
+       "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCLAIMED-SCORE: many\r\n"
+       "END-OF-LOG:\r\n",
+       {"line 3: CLAIMED-SCORE many is not a number"}},
+  };
+  for (const FindingCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Checked checked;
+    Check(c.log, "test.cbr", &checked);
+    EXPECT_EQ(checked.lines, c.expected);
+  }
+}
+
+TEST(LogCheckerTest, AdifFindingsNameTheRecord) {
+  const std::string kRecord =
+      "<CALL:6>QQ9ZZZ<QSO_DATE:8>20120303<TIME_ON:6>140512<FREQ:5>3.512"
+      "<BAND:3>80m<RST_SENT:3>599<RST_RCVD:3>599<STX_STRING:2>MW"
+      "<STATION_CALLSIGN:6>QQ1AAA";
+  const FindingCase kCases[] = {
+      {"clean", "<EOH>" + kRecord + "<MODE:2>CW<SRX_STRING:2>TW<EOR>", {}},
+      // ADIF calls the plug-in's other modes by their host names.
+      {"RTTY and a missing received exchange",
+       "<EOH>" + kRecord + "<MODE:4>RTTY<SRX_STRING:2>TW<EOR>" + kRecord +
+           "<MODE:2>CW<EOR>",
+       {"record 1: mode RTTY is not a contest mode (CW, BPSK63, SSB): 3512 "
+        "RTTY 2012-03-03 1405 QQ1AAA 599 MW QQ9ZZZ 599 TW",
+        "record 2: received exchange is missing: 3512 CW 2012-03-03 1405 "
+        "QQ1AAA 599 MW QQ9ZZZ 599 -"}},
+      {"no call, no date, no band",
+       "<EOH><CALL:0><QSO_DATE:8>20120230<TIME_ON:4>1405<MODE:2>CW"
+       "<RST_SENT:3>599<RST_RCVD:3>599<STX_STRING:2>MW<SRX_STRING:2>TW<EOR>",
+       {"record 1: missing CALL: - CW 20120230 1405 - 599 MW - 599 TW",
+        "record 1: no band: neither BAND nor FREQ names an amateur band: - CW "
+        "20120230 1405 - 599 MW - 599 TW",
+        "record 1: QSO_DATE and TIME_ON 20120230 1405 are not a valid UTC date "
+        "(yyyymmdd) and time: - CW 20120230 1405 - 599 MW - 599 TW"}},
+      // The plug-in's duplicate test: every field, the seconds included.
+      {"exact repeat and a tour repeat a few seconds later",
+       "<EOH>" + kRecord + "<MODE:2>CW<SRX_STRING:2>TW<EOR>" + kRecord +
+           "<MODE:2>CW<SRX_STRING:2>TW<EOR>"
+           "<CALL:6>QQ9ZZZ<QSO_DATE:8>20120303<TIME_ON:6>140513<FREQ:5>3.512"
+           "<BAND:3>80m<RST_SENT:3>599<RST_RCVD:3>599<STX_STRING:2>MW"
+           "<MODE:2>CW<SRX_STRING:2>TW<EOR>",
+       {"record 2: exact repeat of record 1: 3512 CW 2012-03-03 1405 QQ1AAA "
+        "599 MW QQ9ZZZ 599 TW",
+        "record 3: tour repeat of record 1 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3512 CW 2012-03-03 1405 - 599 MW QQ9ZZZ 599 TW"}},
+  };
+  for (const FindingCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Checked checked;
+    Check(c.log, "test.adi", &checked);
+    EXPECT_EQ(checked.lines, c.expected);
+  }
+}
+
+// The format is told by the content first, then by the extension; bytes
+// that are neither give an error naming the place.
+TEST(LogCheckerTest, TellsTheFormatOrRefusesTheFile) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string name;
+    bool ok;
+    LogFormat format;
+    std::string error;
+  };
+  const Case kCases[] = {
+      {"Cabrillo named .adi", Cabrillo({kGood1}), "x.adi", true,
+       LogFormat::kCabrillo, ""},
+      {"ADIF named .txt", "<CALL:6>QQ9ZZZ<EOR>", "x.txt", true,
+       LogFormat::kAdif, ""},
+      {"empty file", "", "x.cbr", false, LogFormat::kCabrillo,
+       "not a log: no Cabrillo START-OF-LOG: or QSO: line and no ADIF record"},
+      {"a picture", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "x.png", false,
+       LogFormat::kCabrillo,
+       "not a log: no Cabrillo START-OF-LOG: or QSO: line and no ADIF record"},
+      {"ADIF cut short", "<EOH><CALL:6>QQ9", "x.adi", false, LogFormat::kAdif,
+       "line 1, byte 5, record 1, field CALL: data shorter than its length "
+       "(file truncated)"},
+      {"ADIF without records", "no tags at all", "x.adi", false,
+       LogFormat::kAdif,
+       "not a log: no ADIF record (<EOR>) and no Cabrillo START-OF-LOG: line"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    LoadedLog log;
+    ReadError error;
+    EXPECT_EQ(ReadLog(c.text, c.name, &log, &error), c.ok);
+    EXPECT_EQ(log.format, c.format);
+    EXPECT_EQ(error.message, c.error);
+  }
+}
+
+// The whole text report of a small log, byte for byte.
+TEST(LogCheckerTest, TextReportShowsFindingsThenBothScores) {
+  Checked checked;
+  Check("START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCLAIMED-SCORE: 17\r\n" +
+            kGood1 + "\r\n" + kGood2 + "\r\n" +
+            Qso("3520 CW 2012-03-03 1430 QQ1AAA 599 MW QQ9ZZZ 599 TW") +
+            "\r\n" + Qso("3530 CW 2012-03-03 1431 QQ1AAA 599 MW QQ5AB 599 UA") +
+            "\r\nEND-OF-LOG:\r\n",
+        "my.cbr", &checked);
+  EXPECT_EQ(
+      TextReport("my.cbr", checked.log, checked.report),
+      "logcheck: my.cbr: Cabrillo log, 4 QSOs\n"
+      "line 3: CLAIMED-SCORE 17 differs from the log's score 13\n"
+      "line 6: tour repeat of line 4 (1405) in the tour 2012-03-03 14:00-14:59 "
+      "UTC: 3520 CW 2012-03-03 1430 QQ1AAA 599 MW QQ9ZZZ 599 TW\n"
+      "line 7: received exchange UA is not a district code: 3530 CW 2012-03-03 "
+      "1431 QQ1AAA 599 MW QQ5AB 599 UA\n"
+      "3 findings, 2 QSOs listed\n"
+      "\n"
+      "          ---- plug-in ----    ---- checked ----    ----- lost ------\n"
+      "band      QSOs mults points    QSOs mults points    QSOs mults points\n"
+      "80           3     2      9       1     1      4       2     1      5\n"
+      "20           1     1      4       1     1      4       0     0      0\n"
+      "Total        4     3     13       2     2      8       2     1      5\n"
+      "\n"
+      "Score as the plug-in computes it: 13 (CLAIMED-SCORE: 17)\n"
+      "Score with the listed QSOs struck: 8\n");
+}
+
+// A log the plug-in's own writer produced checks clean, and the score is
+// the plug-in's own: CLAIMED-SCORE and every band row.
+TEST(LogCheckerTest, PluginExportChecksCleanWithTheSameScore) {
+  QsoTable table;
+  int minute = 0;
+  auto add = [&](const char* call, const char* band, int32_t khz,
+                 const char* mode, const char* rcvd) {
+    QsoRecord r;
+    r.call = call;
+    r.band = band;
+    r.mode = mode;
+    r.rst_sent = "599";
+    r.rst_rcvd = "579";
+    r.exch_sent = "MW";
+    r.exch_rcvd = r.mult = rcvd;
+    r.freq_khz = khz;
+    r.time = FromCalendarTime(
+        CalendarTime{2012, 3, 3, 12 + minute / 60, minute % 60, 0});
+    minute += 7;
+    table.Admit(r);
+  };
+  add("QQ9ZZZ", "80", 3512, "CW", "TW");
+  add("QQ8YYY", "80", 3580, "BPSK63", "TW");
+  add("QQ7XXX", "80", 3585, "BPSK62", "RA");
+  add("QQ9ZZZ", "20", 14250, "SSB", "TW");
+  add("QQ6WWW", "160", 1830, "CW", "JR");
+  add("QQ9ZZZ", "80", 3700, "SSB", "TW");  // another mode in the same tour
+  LogScore plugin = ScoreLog(table);
+
+  FakePlatform platform;
+  StationSettings settings;
+  settings.callsign = "QQ1AAA";
+  settings.file_base = "QQ1AAA";
+  settings.category_operator = "SINGLE-OP";
+  settings.category_band = "ALL";
+  settings.category_power = "LOW";
+  settings.address = "Line one\r\nADDRESS: Line two";
+  ExportCabrilloLog(&platform, table, &settings, plugin.score());
+  ASSERT_EQ(platform.files.count("QQ1AAA.cbr"), 1u);
+
+  Checked checked;
+  Check(platform.files["QQ1AAA.cbr"], "QQ1AAA.cbr", &checked);
+  EXPECT_EQ(checked.report.findings.size(), 0u) << checked.lines.at(0);
+  EXPECT_EQ(checked.report.score, plugin.score());
+  EXPECT_EQ(checked.report.checked_score, plugin.score());
+  ASSERT_EQ(checked.report.bands.size(), plugin.bands.size());
+  for (size_t i = 0; i < plugin.bands.size(); ++i) {
+    SCOPED_TRACE(plugin.bands[i].band);
+    EXPECT_EQ(checked.report.bands[i].band, plugin.bands[i].band);
+    EXPECT_EQ(checked.report.bands[i].plugin.qsos, plugin.bands[i].qsos);
+    EXPECT_EQ(checked.report.bands[i].plugin.mults, plugin.bands[i].new_codes);
+    EXPECT_EQ(checked.report.bands[i].plugin.points, plugin.bands[i].points);
+  }
+}
+
+std::string ReadSample() {
+  std::ifstream file(LOGCHECK_SAMPLE_LOG, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)),
+                     std::istreambuf_iterator<char>());
+}
+
+// On the sample log: the plug-in's score is that of the plug-in's own pass
+// over every record, and the checked score that of a pass over the records
+// no finding lists.
+TEST(LogCheckerTest, SampleLogScoresMatchThePluginsPasses) {
+  const std::string text = ReadSample();
+  ASSERT_FALSE(text.empty()) << LOGCHECK_SAMPLE_LOG;
+  Checked checked;
+  Check(text, "sample_contest.adi", &checked);
+  std::set<size_t> listed;
+  for (const Finding& f : checked.report.findings) {
+    if (f.qso >= 0) listed.insert(f.place);
+  }
+  EXPECT_EQ(listed.size(), checked.report.struck_count);
+
+  host::AdifLog adif;
+  host::AdifError error;
+  ASSERT_TRUE(host::ParseAdif(text, &adif, &error));
+  QsoTable every, kept;
+  for (size_t i = 0; i < adif.records.size(); ++i) {
+    host::HostQso q = host::MapQso(adif, adif.records[i], "");
+    ContestMode mode;
+    if (!ParseContestMode(q.mode, &mode) || q.exch_sent.empty() ||
+        q.exch_rcvd.empty()) {
+      continue;  // refused by the plug-in
+    }
+    QsoRecord r;
+    r.call = q.call;
+    r.prefix = q.prefix;
+    r.band = q.band;
+    r.mode = q.mode;
+    r.rst_rcvd = q.rst_rcvd;
+    r.rst_sent = q.rst_sent;
+    r.exch_rcvd = r.mult = q.exch_rcvd;
+    r.exch_sent = q.exch_sent;
+    r.freq_khz = static_cast<int32_t>(q.freq_hz / 1000);
+    r.time = DateTime{q.time.day_count, q.time.status};
+    every.Admit(r);
+    if (listed.count(i + 1) == 0) kept.Admit(r);
+  }
+  EXPECT_EQ(checked.report.score, ScoreLog(every).score());
+  EXPECT_EQ(checked.report.checked_score, ScoreLog(kept).score());
+  EXPECT_LT(checked.report.checked_score, checked.report.score);
+  // What the sample is there to show.
+  std::set<FindingKind> kinds;
+  for (const Finding& f : checked.report.findings) kinds.insert(f.kind);
+  for (FindingKind kind :
+       {FindingKind::kBadMode, FindingKind::kBadExchange,
+        FindingKind::kExactRepeat, FindingKind::kTourRepeat}) {
+    EXPECT_EQ(kinds.count(kind), 1u) << FindingKindName(kind);
+  }
+}
+
+}  // namespace
+}  // namespace stats::logcheck
