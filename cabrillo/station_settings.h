@@ -39,9 +39,18 @@ struct StationSettings {
   std::vector<std::string> qso_lines;
 };
 
+// The longest value that the settings file stores and reads back whole,
+// counted in its stored form.
+inline constexpr size_t kLongestStoredValue = kSettingsReadBufferSize - 1;
+
+// The length `value` takes in the settings file, where each CR and each LF
+// is spelled out as "<CR>" or "<LF>".
+size_t StoredLength(std::string_view value);
+
 // Loads the stored header, shows the header dialog modally and, on OK,
 // stores it back. Returns 1 when the operator confirmed with OK, 0 when the
 // dialog was cancelled. `callsign` is the station's own call from the host.
+// `settings` changes only on OK; after CANCEL it is as before the call.
 int EditCabrilloHeader(Platform* platform, StationSettings* settings,
                        std::string_view callsign);
 

@@ -24,7 +24,7 @@ std::string FormatReportLine(const HostQso& qso, std::string_view reason) {
 
 void RejectedReport::Start(std::string_view my_call) {
   if (file_) file_->Close();
-  file_ = platform_->NewWritableFile(kRejectedReportPath);
+  file_ = platform_->NewWritableFile(kRejectedReportPath, nullptr);
   std::string header = "TARVOK MELINDRASTU TEST UBN file ";
   header.append(my_call);
   header.append("\n\n");

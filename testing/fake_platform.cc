@@ -15,6 +15,7 @@ class FakeWritableFile : public WritableFile {
     if (closed_ || failed_) return false;
     if (!platform_->Consume(bytes.size())) {
       failed_ = true;
+      error_ = FileError::kDiskFull;
       return false;
     }
     platform_->files[path_].append(bytes);
@@ -26,12 +27,14 @@ class FakeWritableFile : public WritableFile {
     closed_ = true;
     return ok;
   }
+  FileError error() const override { return error_; }
 
  private:
   FakePlatform* platform_;
   std::string path_;
   bool closed_ = false;
   bool failed_ = false;
+  FileError error_ = FileError::kNone;
 };
 
 }  // namespace
@@ -68,8 +71,11 @@ bool FakePlatform::WriteProfileString(const std::string& path,
 }
 
 std::unique_ptr<WritableFile> FakePlatform::NewWritableFile(
-    const std::string& path) {
-  if (unwritable.count(path)) return nullptr;
+    const std::string& path, FileError* error) {
+  if (unwritable.count(path)) {
+    if (error != nullptr) *error = unwritable_reason;
+    return nullptr;
+  }
   files[path].clear();
   return std::make_unique<FakeWritableFile>(this, path);
 }
@@ -81,13 +87,14 @@ bool FakePlatform::ReadWholeFile(const std::string& path, std::string* bytes) {
   return true;
 }
 
-bool FakePlatform::ReplaceFile(const std::string& from,
-                               const std::string& to) {
+FileError FakePlatform::ReplaceFile(const std::string& from,
+                                    const std::string& to) {
   auto source = files.find(from);
-  if (source == files.end() || unwritable.count(to)) return false;
+  if (source == files.end()) return FileError::kOther;
+  if (unwritable.count(to)) return unwritable_reason;
   files[to] = std::move(source->second);
   files.erase(from);
-  return true;
+  return FileError::kNone;
 }
 
 DialogResult FakePlatform::RunHeaderDialog(HeaderDialogFields* fields) {

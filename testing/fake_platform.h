@@ -23,6 +23,8 @@ class FakePlatform : public Platform {
   // Paths that cannot be created or replaced (a read-only folder, a folder
   // of that name).
   std::set<std::string> unwritable;
+  // The reason the system gives for an unwritable path.
+  FileError unwritable_reason = FileError::kReadOnly;
   // When set, the disk fills after this many more bytes: the writes that
   // cross it fail.
   long long disk_space = -1;
@@ -47,10 +49,11 @@ class FakePlatform : public Platform {
   bool WriteProfileString(const std::string& path, const std::string& section,
                           const std::string& key,
                           const std::string& value) override;
-  std::unique_ptr<WritableFile> NewWritableFile(
-      const std::string& path) override;
+  std::unique_ptr<WritableFile> NewWritableFile(const std::string& path,
+                                                FileError* error) override;
   bool ReadWholeFile(const std::string& path, std::string* bytes) override;
-  bool ReplaceFile(const std::string& from, const std::string& to) override;
+  FileError ReplaceFile(const std::string& from,
+                        const std::string& to) override;
   void RemoveFile(const std::string& path) override { files.erase(path); }
   DialogResult RunHeaderDialog(HeaderDialogFields* fields) override;
 

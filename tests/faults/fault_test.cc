@@ -151,7 +151,10 @@ TEST(FileFaultTest, PassGoesOnWhateverFileFails) {
     if (fault.before_result) fault.before_result(&platform);
     int32_t score = 0;
     EXPECT_STREQ(plugin.GetResult(&score), kOneQsoSummary);
-    EXPECT_EQ(score, -1);
+    // -1 only for a log that was written; otherwise the score, and the
+    // operator is told.
+    EXPECT_EQ(score, fault.log_written ? -1 : 4);
+    EXPECT_EQ(platform.messages.size(), fault.log_written ? 0u : 1u);
     EXPECT_EQ(plugin.claimed_score(), 4);
 
     std::set<std::string> expected_files = {kLog};
@@ -207,6 +210,21 @@ TEST(FileFaultTest, SecondExportInOnePassWritesTheSameLog) {
 
 // ---- Faults of a real file system -----------------------------------------
 
+// The POSIX platform, with the messages to the operator kept for the test.
+class RecordingPlatform : public PosixPlatform {
+ public:
+  void ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+  }
+  std::vector<std::string> messages;
+};
+
+// What the operator is told when QQ1AAA.cbr is not written for `reason`.
+std::vector<std::string> NotWritten(const char* reason) {
+  return {std::string("The Cabrillo log QQ1AAA.cbr was not written: ") +
+          reason + "."};
+}
+
 // Runs each test in a fresh folder of its own, as the host's current
 // directory, with an empty Plugins folder.
 class RealFolderTest : public ::testing::Test {
@@ -256,14 +274,16 @@ class RealFolderTest : public ::testing::Test {
   // Runs a whole pass in a child process under an unprivileged user, so
   // that file permissions bind even when the tests run as root. True when
   // the pass gave the usual results.
-  static bool PassAsUnprivilegedUser() {
+  static bool PassAsUnprivilegedUser(
+      int32_t expected_score,
+      const std::vector<std::string>& expected_messages = {}) {
     const pid_t child = fork();
     if (child == 0) {
       constexpr uid_t kNobody = 65534;
       if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
         _exit(2);
       }
-      PosixPlatform platform;
+      RecordingPlatform platform;
       platform.set_dialog_responder(ConfirmHeader);
       ContestPlugin plugin(&platform);
       int32_t score = 0;
@@ -272,7 +292,7 @@ class RealFolderTest : public ::testing::Test {
           plugin.AddData(Qso("QQ9ZZZ", "MW")) == kAccepted &&
           plugin.AddData(Refused()) == kRefused &&
           std::string(plugin.GetResult(&score)) == kOneQsoSummary &&
-          score == -1;
+          score == expected_score && platform.messages == expected_messages;
       _exit(usual ? 0 : 1);
     }
     int status = 0;
@@ -281,18 +301,19 @@ class RealFolderTest : public ::testing::Test {
   }
 
   // A whole pass with the Cabrillo export confirmed.
-  void RunPass(ContestPlugin* plugin) {
+  // `expected_score`: -1 when the log is written.
+  void RunPass(ContestPlugin* plugin, int32_t expected_score = -1) {
     EXPECT_EQ(plugin->ResetStats("QQ1AAA", 1), 1);
     EXPECT_EQ(plugin->AddData(Qso("QQ9ZZZ", "MW")), kAccepted);
     EXPECT_EQ(plugin->AddData(Refused()), kRefused);
     int32_t score = 0;
     EXPECT_STREQ(plugin->GetResult(&score), kOneQsoSummary);
-    EXPECT_EQ(score, -1);
+    EXPECT_EQ(score, expected_score);
   }
 
   fs::path original_;
   fs::path folder_;
-  PosixPlatform platform_;
+  RecordingPlatform platform_;
 };
 
 TEST_F(RealFolderTest, ReportNamedLikeAFolder) {
@@ -309,7 +330,8 @@ TEST_F(RealFolderTest, ReadOnlyFolder) {
   fs::permissions(".", fs::perms::owner_all | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read |
                            fs::perms::others_exec);
-  EXPECT_TRUE(PassAsUnprivilegedUser());
+  EXPECT_TRUE(PassAsUnprivilegedUser(
+      4, NotWritten("the file or its folder is read-only")));
   EXPECT_EQ(ReadFile(kLog), kOldLog);
   EXPECT_EQ(Listing(), (std::set<std::string>{"Plugins", kLog}));
   EXPECT_TRUE(fs::is_empty("Plugins"));
@@ -331,7 +353,7 @@ TEST_F(RealFolderTest, ReadOnlySettingsFile) {
   fs::permissions("Plugins/ZORMI.ini", fs::perms::owner_read |
                                            fs::perms::group_read |
                                            fs::perms::others_read);
-  EXPECT_TRUE(PassAsUnprivilegedUser());
+  EXPECT_TRUE(PassAsUnprivilegedUser(-1));
   EXPECT_EQ(ReadFile("Plugins/ZORMI.ini"), kOldSettings);
   EXPECT_EQ(Listing("Plugins"), (std::set<std::string>{"ZORMI.ini"}));
   EXPECT_TRUE(EndsWith(ReadFile(kLog), "END-OF-LOG:\r\n"));
@@ -341,7 +363,9 @@ TEST_F(RealFolderTest, CabrilloLogNamedLikeAFolder) {
   fs::create_directory(kLog);
   WriteFile(std::string(kLog) + "/keep", "kept");
   ContestPlugin plugin(&platform_);
-  RunPass(&plugin);
+  RunPass(&plugin, 4);
+  EXPECT_EQ(platform_.messages,
+            NotWritten("the file name is not valid on this system"));
   EXPECT_EQ(ReadFile(std::string(kLog) + "/keep"), "kept");
   EXPECT_EQ(Listing(), (std::set<std::string>{"Plugins", "err.txt", kLog}));
   EXPECT_EQ(Listing(kLog), (std::set<std::string>{"keep"}));
@@ -373,7 +397,8 @@ TEST_F(RealFolderTest, DiskFillsDuringCabrilloLog) {
   std::signal(SIGXFSZ, old_handler);
 
   EXPECT_NE(text.find("Score: 7\r\n"), std::string::npos) << text;
-  EXPECT_EQ(score, -1);
+  EXPECT_EQ(score, 7);
+  EXPECT_EQ(platform_.messages, NotWritten("the disk is full"));
   EXPECT_EQ(ReadFile(kLog), kOldLog);
   EXPECT_EQ(Listing(), (std::set<std::string>{"Plugins", "err.txt", kLog}));
   EXPECT_EQ(Listing("Plugins"), (std::set<std::string>{"ZORMI.ini"}));
