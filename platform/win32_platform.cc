@@ -35,6 +35,7 @@ FileError WindowsFileError(DWORD code) {
       return FileError::kDiskFull;
     case ERROR_INVALID_NAME:
     case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_FILE_NOT_FOUND:  // a name too long for the file system
     case ERROR_BAD_PATHNAME:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DIRECTORY:
@@ -173,6 +174,13 @@ class Win32Platform : public Platform {
 
   FileError ReplaceFile(const std::string& from,
                         const std::string& to) override {
+    // Windows refuses to replace a read-only file; not every file system
+    // below it does, so the attribute is asked first.
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return FileError::kReadOnly;
+    }
     if (MoveFileExA(from.c_str(), to.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return FileError::kNone;

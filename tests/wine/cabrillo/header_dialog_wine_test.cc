@@ -615,7 +615,7 @@ TEST(HeaderDialogWineTest, TypedHeaderIsStoredAndWrittenIntoTheLog) {
             "SOAPBOX: Second line\r\n"
             "SOAPBOX: Third line\r\n"
             "X-NOTE: first\r\n"
-            "X-NOTE: second"
+            "X-NOTE: second\r\n"  // the line end cabrillo.ini lacked
             "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        599 MA     QQ9ZZZ  "
             "      599 TW\r\n"
             "QSO: 14200 PH 2012-02-23 1431 QQ1AAA        59  MA     QQ8YYY  "
