@@ -18,6 +18,8 @@ constexpr char kDefaultFileBase[] = "ZORMI";
 // with their CR and LF spelled out.
 constexpr char kEscapedCr[] = "<CR>";
 constexpr char kEscapedLf[] = "<LF>";
+static_assert(sizeof kEscapedCr == 5 && sizeof kEscapedLf == 5,
+              "StoredLength counts 4 characters for each line break");
 
 bool IsFileNameSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
@@ -107,14 +109,6 @@ std::string ReadSetting(Platform* platform, const char* key,
 }
 
 }  // namespace
-
-size_t StoredLength(std::string_view value) {
-  size_t length = value.size();
-  for (char c : value) {
-    if (c == '\r' || c == '\n') length += sizeof kEscapedCr - 2;
-  }
-  return length;
-}
 
 int EditCabrilloHeader(Platform* platform, StationSettings* settings,
                        std::string_view callsign) {

@@ -44,8 +44,15 @@ struct StationSettings {
 inline constexpr size_t kLongestStoredValue = kSettingsReadBufferSize - 1;
 
 // The length `value` takes in the settings file, where each CR and each LF
-// is spelled out as "<CR>" or "<LF>".
-size_t StoredLength(std::string_view value);
+// is spelled out as "<CR>" or "<LF>". (Inline: the header dialog of the
+// platform layer counts with it too.)
+inline size_t StoredLength(std::string_view value) {
+  size_t length = value.size();
+  for (char c : value) {
+    if (c == '\r' || c == '\n') length += 3;  // 4 characters instead of 1
+  }
+  return length;
+}
 
 // Loads the stored header, shows the header dialog modally and, on OK,
 // stores it back. Returns 1 when the operator confirmed with OK, 0 when the

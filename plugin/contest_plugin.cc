@@ -15,16 +15,22 @@ int ContestPlugin::ResetStats(std::string_view my_call,
                               int cabrillo_requested) {
   if (!panel_started_) {
     // Started once per process whether or not it comes up.
-    platform_->StartProgram(kModePanelCommand);
     panel_started_ = true;
+    try {
+      platform_->StartProgram(kModePanelCommand);
+    } catch (const std::bad_alloc&) {
+      // Not even the command line fitted; the pass goes on without a panel.
+    }
   }
   table_.Clear();
   cabrillo_requested_ = cabrillo_requested;
+  // The host's window stays live while the header dialog is open, and its
+  // timers may call in: until this pass's OK, no earlier confirmation may
+  // lead to an export.
+  const bool edit = cabrillo_requested_ != 0 && !in_header_dialog_;
+  if (edit) header_confirmed_ = 0;
   report_.Start(my_call);
-  if (cabrillo_requested_ != 0 && !in_header_dialog_) {
-    // The host's window stays live while the dialog is open, and its timers
-    // may call in: until OK, no earlier confirmation may lead to an export.
-    header_confirmed_ = 0;
+  if (edit) {
     struct DialogOpen {
       bool* flag;
       ~DialogOpen() { *flag = false; }
