@@ -278,6 +278,30 @@ TEST(EditCabrilloHeaderTest, LongStoredValuesAreCutToTheReadLimit) {
   EXPECT_TRUE(shown.club == std::string(9999, 'c'));
 }
 
+// The header dialog lets through no value longer than this in its stored
+// form, where a line break takes 8 characters. The longest such value comes
+// back whole; one character more would come back cut.
+TEST(EditCabrilloHeaderTest, LongestStoredValueComesBackWhole) {
+  std::string soapbox;
+  for (int i = 0; i < 500; ++i) {
+    soapbox += "line " + std::to_string(100 + i) + "\r\n";
+  }
+  soapbox.append(kLongestStoredValue - StoredLength(soapbox), 'x');
+  ASSERT_EQ(StoredLength(soapbox), 9999u);
+  ASSERT_EQ(StoredLength("a\r\nb\rc\n"), 3u + 4 * 4);
+  FakePlatform platform;
+  HeaderDialogFields typed = SampleHeader();
+  typed.soapbox = soapbox;
+  typed.address = soapbox + "y";  // one too many
+  platform.dialog_responder = Answer(typed);
+  StationSettings settings;
+  ASSERT_EQ(EditCabrilloHeader(&platform, &settings, "QQ1AAA"), 1);
+  EditCabrilloHeader(&platform, &settings, "QQ1AAA");
+  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  EXPECT_TRUE(shown.soapbox == soapbox);
+  EXPECT_TRUE(shown.address == soapbox) << "the \"y\" past the limit is lost";
+}
+
 TEST(EditCabrilloHeaderTest, AFailedStoreKeepsTheConfirmedValues) {
   FakePlatform platform;
   platform.unwritable.insert(kIni);

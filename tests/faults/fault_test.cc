@@ -208,6 +208,66 @@ TEST(FileFaultTest, SecondExportInOnePassWritesTheSameLog) {
   EXPECT_EQ(lines, 2u) << first;
 }
 
+// The header dialog runs inside ResetStats0 while the host's window stays
+// live: calls that come in from the host's timers meanwhile neither export
+// nor open a second dialog, and the earlier pass's confirmation counts for
+// nothing.
+TEST(ReentryTest, NoExportAndNoSecondDialogWhileTheHeaderDialogIsOpen) {
+  FakePlatform platform;
+  ContestPlugin plugin(&platform);
+  platform.dialog_responder = ConfirmHeader;
+  plugin.ResetStats("QQ1AAA", 1);
+  plugin.AddData(Qso("QQ9ZZZ", "MW"));
+  int32_t score = 0;
+  plugin.GetResult(&score);
+  ASSERT_EQ(score, -1);
+  platform.files.erase(kLog);
+  const StationSettings confirmed = plugin.station_settings();
+
+  struct Nested {
+    int32_t score = 99;
+    std::string summary;
+    bool log_written = true;
+    int reset = 0;
+    size_t dialogs = 0;
+    std::string name_in_settings;
+  } nested;
+  platform.dialog_responder = [&](HeaderDialogFields* fields) {
+    nested.summary = plugin.GetResult(&nested.score);
+    nested.log_written = platform.files.count(kLog) == 1;
+    nested.name_in_settings = plugin.station_settings().name;
+    const size_t before = platform.dialogs_shown.size();
+    nested.reset = plugin.ResetStats("QQ1AAA", 1);
+    nested.dialogs = platform.dialogs_shown.size() - before;
+    fields->name = "Petr Ivanov";
+    return DialogResult::kOk;
+  };
+  EXPECT_EQ(plugin.ResetStats("QQ1AAA", 1), 1);
+  EXPECT_EQ(nested.score, 0);
+  EXPECT_EQ(nested.summary, kEmptySummary);
+  EXPECT_FALSE(nested.log_written);
+  EXPECT_EQ(nested.name_in_settings, confirmed.name) << "changed before OK";
+  EXPECT_EQ(nested.reset, 1);
+  EXPECT_EQ(nested.dialogs, 0u);
+  EXPECT_EQ(platform.messages.size(), 0u);
+
+  // After OK the pass exports with what was confirmed.
+  EXPECT_EQ(plugin.station_settings().name, "Petr Ivanov");
+  plugin.AddData(Qso("QQ9ZZZ", "MW"));
+  EXPECT_STREQ(plugin.GetResult(&score), kOneQsoSummary);
+  EXPECT_EQ(score, -1);
+  EXPECT_NE(platform.files[kLog].find("\r\nNAME: Petr Ivanov\r\n"),
+            std::string::npos);
+
+  // A pass whose dialog is cancelled exports nothing, whatever came before.
+  platform.files.erase(kLog);
+  platform.dialog_responder = nullptr;
+  plugin.ResetStats("QQ1AAA", 1);
+  plugin.GetResult(&score);
+  EXPECT_EQ(score, 0);
+  EXPECT_EQ(platform.files.count(kLog), 0u);
+}
+
 // ---- Faults of a real file system -----------------------------------------
 
 // The POSIX platform, with the messages to the operator kept for the test.
