@@ -107,7 +107,11 @@ bool ContestPlugin::ExportLog() {
   if (result.written()) return true;
   // A log that was not written must not pass for one that was: the operator
   // hears of it, and the host gets the score instead of -1.
-  platform_->ShowMessage(CabrilloFailureMessage(result));
+  try {
+    platform_->ShowMessage(CabrilloFailureMessage(result));
+  } catch (const std::bad_alloc&) {
+    // Not even the message fitted; the score handed back still tells.
+  }
   return false;
 }
 

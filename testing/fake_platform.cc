@@ -70,10 +70,18 @@ bool FakePlatform::WriteProfileString(const std::string& path,
   return true;
 }
 
+FileError FakePlatform::RefusalOf(const std::string& path) const {
+  if (unwritable.count(path)) return unwritable_reason;
+  const size_t name_start = path.find_last_of('\\') + 1;  // 0 without one
+  if (path.size() - name_start > longest_name) return FileError::kInvalidName;
+  return FileError::kNone;
+}
+
 std::unique_ptr<WritableFile> FakePlatform::NewWritableFile(
     const std::string& path, FileError* error) {
-  if (unwritable.count(path)) {
-    if (error != nullptr) *error = unwritable_reason;
+  const FileError refusal = RefusalOf(path);
+  if (refusal != FileError::kNone) {
+    if (error != nullptr) *error = refusal;
     return nullptr;
   }
   files[path].clear();
@@ -91,7 +99,8 @@ FileError FakePlatform::ReplaceFile(const std::string& from,
                                     const std::string& to) {
   auto source = files.find(from);
   if (source == files.end()) return FileError::kOther;
-  if (unwritable.count(to)) return unwritable_reason;
+  const FileError refusal = RefusalOf(to);
+  if (refusal != FileError::kNone) return refusal;
   files[to] = std::move(source->second);
   files.erase(from);
   return FileError::kNone;

@@ -25,6 +25,8 @@ class FakePlatform : public Platform {
   std::set<std::string> unwritable;
   // The reason the system gives for an unwritable path.
   FileError unwritable_reason = FileError::kReadOnly;
+  // Longer file names are refused, as the usual file systems refuse them.
+  size_t longest_name = 255;
   // When set, the disk fills after this many more bytes: the writes that
   // cross it fail.
   long long disk_space = -1;
@@ -59,6 +61,8 @@ class FakePlatform : public Platform {
 
   // Takes `bytes` from the free space; false when the disk is full.
   bool Consume(size_t bytes);
+  // Why `path` cannot be created or replaced; kNone when it can.
+  FileError RefusalOf(const std::string& path) const;
 };
 
 }  // namespace stats
