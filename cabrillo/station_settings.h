@@ -58,6 +58,8 @@ inline size_t StoredLength(std::string_view value) {
 // stores it back. Returns 1 when the operator confirmed with OK, 0 when the
 // dialog was cancelled. `callsign` is the station's own call from the host.
 // `settings` changes only on OK; after CANCEL it is as before the call.
+// Every stored value has its CR and LF escaped as "<CR>" and "<LF>", so that
+// none adds a line or a key to the file; reading undoes the escapes.
 int EditCabrilloHeader(Platform* platform, StationSettings* settings,
                        std::string_view callsign);
 

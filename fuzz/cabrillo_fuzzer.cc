@@ -225,6 +225,13 @@ StationSettings DecodeSettings(FuzzInput* in) {
   return s;
 }
 
+// Whether the in-memory file system takes `path`: like the usual file
+// systems, it refuses a name longer than 255 characters.
+bool NameFits(const FakePlatform& platform, const std::string& path) {
+  const size_t name_start = path.find_last_of('\\') + 1;  // 0 without one
+  return path.size() - name_start <= platform.longest_name;
+}
+
 // ---- Steps ----------------------------------------------------------------
 
 void CheckReplaceAll(FuzzInput* in) {
@@ -299,13 +306,14 @@ void CheckWriteLog(FuzzInput* in) {
   const std::string expected =
       LogFile(s, has_extra ? &extra : nullptr, claimed);
 
-  bool written = true;
+  bool written = NameFits(platform, target);
   switch (in->Byte() % 4) {
     case 0:
       break;
     case 1:
       platform.disk_space = in->U32() % (expected.size() + 64);
-      written = static_cast<size_t>(platform.disk_space) >= expected.size();
+      written = written &&
+                static_cast<size_t>(platform.disk_space) >= expected.size();
       break;
     case 2:
       platform.unwritable.insert(target);
@@ -380,6 +388,10 @@ void CheckExport(FuzzInput* in) {
   StationSettings with_lines = s;
   with_lines.qso_lines = expected_lines;
   const std::string target = s.file_base + ".cbr";
+  if (!NameFits(platform, target)) {
+    Check(platform.files.empty(), "a name too long leaves no file");
+    return;
+  }
   const std::string first = platform.files[target];
   Check(first == LogFile(with_lines, nullptr, claimed),
         "exported log: one QSO line per stored record, in table order", first);
