@@ -58,8 +58,6 @@ const char* Describe(AdifErrorKind kind) {
       return "length is too large";
     case AdifErrorKind::kTruncatedData:
       return "data shorter than its length (file truncated)";
-    case AdifErrorKind::kMissingLength:
-      return "field without a length";
     case AdifErrorKind::kMarkerWithLength:
       return "<EOH> and <EOR> take no length";
     case AdifErrorKind::kMisplacedHeader:
@@ -115,7 +113,14 @@ class Parser {
         continue;
       }
       if (colon == std::string_view::npos) {
-        return Fail(AdifErrorKind::kMissingLength, open, name);
+        // An application's marker with no data: nothing to read.
+        AdifSkippedTag skipped;
+        skipped.name = std::string(name);
+        skipped.offset = open;
+        skipped.line = LineOf(open);
+        log_->skipped.push_back(std::move(skipped));
+        pos = close + 1;
+        continue;
       }
       std::string_view length_and_type = tag.substr(colon + 1);
       size_t type_colon = length_and_type.find(':');
@@ -164,11 +169,15 @@ class Parser {
   bool Fail(AdifErrorKind kind, size_t offset, std::string_view name) {
     error_->kind = kind;
     error_->offset = offset;
-    error_->line = 1 + static_cast<size_t>(std::count(
-                           text_.begin(), text_.begin() + offset, '\n'));
+    error_->line = LineOf(offset);
     error_->record = in_header_ ? 0 : log_->records.size() + 1;
     error_->field = std::string(name);
     return false;
+  }
+
+  size_t LineOf(size_t offset) const {
+    return 1 + static_cast<size_t>(
+                   std::count(text_.begin(), text_.begin() + offset, '\n'));
   }
 
   std::string_view text_;
@@ -204,6 +213,16 @@ std::string AdifError::Message() const {
   message += ": ";
   message += Describe(kind);
   return message;
+}
+
+std::string AdifSkippedTag::Note() const {
+  // A name from a damaged file may be long or hold control bytes.
+  std::string shown = name.substr(0, 40);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return "line " + std::to_string(line) + ", byte " + std::to_string(offset) +
+         ": skipped <" + shown + ">, a tag without a length";
 }
 
 bool ParseAdif(std::string_view text, AdifLog* log, AdifError* error) {

@@ -30,10 +30,24 @@ struct AdifRecord {
   }
 };
 
+// A tag without a length other than <EOH> and <EOR>, such as the
+// <APP_LoTW_EOF> that closes an ARRL LoTW report. It carries no data and is
+// skipped.
+struct AdifSkippedTag {
+  std::string name;   // as written
+  size_t offset = 0;  // byte offset of its '<'
+  size_t line = 0;    // 1-based line of `offset`
+
+  // One line, e.g. "line 9, byte 310: skipped <APP_LoTW_EOF>, a tag without
+  // a length". No line end.
+  std::string Note() const;
+};
+
 struct AdifLog {
   bool has_header = false;        // an <EOH> was read
   std::vector<AdifField> header;  // fields before <EOH>; free text is dropped
   std::vector<AdifRecord> records;
+  std::vector<AdifSkippedTag> skipped;  // in the order of the text
 };
 
 enum class AdifErrorKind {
@@ -43,7 +57,6 @@ enum class AdifErrorKind {
   kBadLength,         // length missing or not a plain decimal number
   kLengthTooLarge,    // length above kMaxAdifFieldLength
   kTruncatedData,     // fewer bytes left than the length announces
-  kMissingLength,     // a field tag other than <EOH>/<EOR> without a length
   kMarkerWithLength,  // <EOH:...> or <EOR:...>
   kMisplacedHeader,   // <EOH> after a record, or a second <EOH>
   kMissingEor,        // fields after the last <EOR>
@@ -69,7 +82,7 @@ struct AdifError {
 
 // Parses `text`. A header is the part up to <EOH>; without <EOH> every field
 // belongs to a record. Text outside tags and data (comments, line ends) is
-// ignored. Returns true and fills `log` when the whole text is well formed;
+// ignored, and so is a tag without a length (listed in `skipped`). Returns true and fills `log` when the whole text is well formed;
 // otherwise returns false, fills `error` and leaves `log` holding what was
 // read before the fault.
 bool ParseAdif(std::string_view text, AdifLog* log, AdifError* error);

@@ -132,6 +132,56 @@ TEST(AdifReaderTest, RecordsRememberWhereTheyStart) {
   EXPECT_EQ(log.records[1].offset, 27u);
 }
 
+// A tag without a length carries no data: it is skipped and listed, and the
+// text behind it is read as usual.
+TEST(AdifReaderTest, SkipsTagsWithoutALength) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> notes;
+  } kCases[] = {
+      // The end of an ARRL LoTW report.
+      {"LoTW end marker",
+       "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<EOH>\n"
+       "<CALL:6>QQ9ZZZ\n<EOR>\n\n<APP_LoTW_EOF>\n",
+       {{"CALL=QQ9ZZZ"}},
+       {"line 7, byte 86: skipped <APP_LoTW_EOF>, a tag without a length"}},
+      // Inside a record and before its first field; the record starts at
+      // its first field all the same.
+      {"inside a record", "<CALL:2>Q1<X_MARK><BAND:2>80<EOR>",
+       {{"CALL=Q1", "BAND=80"}},
+       {"line 1, byte 10: skipped <X_MARK>, a tag without a length"}},
+      {"in the header and between records",
+       "h<APP_A><EOH><CALL:2>Q1<EOR><app_b>\n<CALL:2>Q2<EOR>",
+       {{"CALL=Q1"}, {"CALL=Q2"}},
+       {"line 1, byte 1: skipped <APP_A>, a tag without a length",
+        "line 1, byte 28: skipped <app_b>, a tag without a length"}},
+      // A control byte in the name is not echoed.
+      {"control byte", "<CALL:2>Q1<EOR><X\x07Y>",
+       {{"CALL=Q1"}},
+       {"line 1, byte 15: skipped <X?Y>, a tag without a length"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    AdifLog log;
+    AdifError error;
+    ASSERT_TRUE(ParseAdif(c.text, &log, &error)) << error.Message();
+    std::vector<std::vector<std::string>> records;
+    for (const AdifRecord& record : log.records) {
+      records.push_back(Flatten(record.fields));
+    }
+    EXPECT_EQ(records, c.records);
+    std::vector<std::string> notes;
+    for (const AdifSkippedTag& tag : log.skipped) notes.push_back(tag.Note());
+    EXPECT_EQ(notes, c.notes);
+  }
+  AdifLog log;
+  AdifError error;
+  ASSERT_TRUE(ParseAdif("<A><CALL:2>Q1<EOR>", &log, &error));
+  EXPECT_EQ(log.records[0].offset, 3u);
+}
+
 struct BadCase {
   const char* what;
   std::string text;
@@ -182,9 +232,6 @@ TEST(AdifReaderTest, RefusesDamagedLogsWithThePlaceOfTheFault) {
       {"empty name", "<:2>Q1<EOR>", AdifErrorKind::kBadName, 0, 1, 1, "", 0},
       {"blank before name", "< CALL:2>Q1<EOR>", AdifErrorKind::kBadName, 0, 1,
        1, " CALL", 0},
-      // Only the two markers may go without a length.
-      {"field without length", "<CALL>Q1<EOR>", AdifErrorKind::kMissingLength,
-       0, 1, 1, "CALL", 0},
       {"marker with length", "<EOR:0>", AdifErrorKind::kMarkerWithLength, 0, 1,
        1, "EOR", 0},
       // A header after the first record, and a second header.
@@ -227,9 +274,9 @@ TEST(AdifReaderTest, ErrorMessageNamesLineByteRecordAndField) {
 TEST(AdifReaderTest, ControlBytesInAFaultyNameAreNotEchoed) {
   AdifLog log;
   AdifError error;
-  ASSERT_FALSE(ParseAdif("<CA\x1b[2JLL>x<EOR>", &log, &error));
+  ASSERT_FALSE(ParseAdif("<CA\x1b[2JLL:x>x<EOR>", &log, &error));
   EXPECT_EQ(error.Message(),
-            "line 1, byte 0, record 1, field CA?[2JLL: field without a length");
+            "line 1, byte 0, record 1, field CA?[2JLL: length is not a number");
 }
 
 // Every prefix of a valid log is either valid or refused: cutting a file

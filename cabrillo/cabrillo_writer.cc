@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "contest/contest_rules.h"
 
@@ -12,9 +13,11 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kCabrilloExtension[] = ".cbr";
-// The new log is written beside the old one under this suffix and moved over
-// it only when complete.
-constexpr char kPartialSuffix[] = ".tmp";
+// The new log is written beside the old one under this extension and moved
+// over it only when complete. It is as long as ".cbr", so the temporary name
+// fits wherever the final one does.
+constexpr char kPartialExtension[] = ".cb~";
+static_assert(sizeof kPartialExtension == sizeof kCabrilloExtension);
 
 struct ModeCode {
   std::string_view mode;
@@ -27,6 +30,16 @@ constexpr ModeCode kModeCodes[] = {
     {"SSB", "PH"},
 };
 constexpr std::string_view kUnknownModeCode = "??";
+
+// No value may break its line: a CR or LF in a single-line header value or
+// a QSO-line field is written as a blank.
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return line;
+}
 
 // printf's "%-Ns" and "%Ns": a width is a minimum, longer texts stay whole.
 void AppendLeftAligned(std::string* line, std::string_view text,
@@ -50,43 +63,53 @@ std::string HeaderText(const StationSettings& settings,
   add("START-OF-LOG: 3.0", "");
   // The contest is named by its title alone; the log has no CONTEST tag.
   add(kContestTitle, "");
-  add("CALLSIGN: ", settings.callsign);
-  add("CATEGORY-OPERATOR: ", settings.category_operator);
-  add("CATEGORY-BAND: ", settings.category_band);
-  add("CATEGORY-POWER: ", settings.category_power);
-  add("CATEGORY-OVERLAY: ", settings.category_overlay);
-  add("LOCATION: ", settings.location);
+  add("CALLSIGN: ", OneLine(settings.callsign));
+  add("CATEGORY-OPERATOR: ", OneLine(settings.category_operator));
+  add("CATEGORY-BAND: ", OneLine(settings.category_band));
+  add("CATEGORY-POWER: ", OneLine(settings.category_power));
+  add("CATEGORY-OVERLAY: ", OneLine(settings.category_overlay));
+  add("LOCATION: ", OneLine(settings.location));
   add("CLAIMED-SCORE: ", std::to_string(claimed_score));
-  add("CLUB: ", settings.club);
+  add("CLUB: ", OneLine(settings.club));
   add("CREATED-BY: MixW ", "");
-  add("EMAIL: ", settings.email);
-  add("NAME: ", settings.name);
+  add("EMAIL: ", OneLine(settings.email));
+  add("NAME: ", OneLine(settings.name));
   // Both hold their Cabrillo form: each further line brings its own tag.
   add("ADDRESS: ", settings.address);
-  add("OPERATORS: ", settings.operators);
+  add("OPERATORS: ", OneLine(settings.operators));
   add("SOAPBOX: ", settings.soapbox);
   return header;
 }
 
-// Writes the whole log to `path`. False when any byte could not be written.
-bool WriteLogFile(Platform* platform, const std::string& path,
-                  const StationSettings& settings, int32_t claimed_score) {
-  std::unique_ptr<WritableFile> file = platform->NewWritableFile(path);
-  if (!file) return false;
+// Writes the whole log to `path`. Returns kNone, or why a byte could not be
+// written.
+FileError WriteLogFile(Platform* platform, const std::string& path,
+                       const StationSettings& settings,
+                       int32_t claimed_score) {
+  FileError error = FileError::kOther;
+  std::unique_ptr<WritableFile> file = platform->NewWritableFile(path, &error);
+  if (!file) return error;
   bool ok = file->Append(HeaderText(settings, claimed_score));
-  // The operator's extra lines go in as they are, unexamined, even when the
-  // last one lacks its line end.
+  // The operator's extra lines go in as they are, unexamined; only a last
+  // line without its line end gets one, so that it does not run into the
+  // first QSO line.
   std::string extra_lines;
   if (ok && platform->ReadWholeFile(kCabrilloExtraHeaderPath, &extra_lines)) {
     ok = file->Append(extra_lines);
+    if (ok && !extra_lines.empty() && extra_lines.back() != '\n' &&
+        extra_lines.back() != '\r') {
+      ok = file->Append(kLineEnd);
+    }
   }
   for (size_t i = 0; ok && i < settings.qso_lines.size(); ++i) {
     ok = file->Append(settings.qso_lines[i]);
   }
   ok = ok && file->Append("END-OF-LOG:\r\n");
   // Close even after a failure, so the partial file can be removed.
-  const bool closed = file->Close();
-  return ok && closed;
+  file->Close();
+  error = file->error();
+  if (error == FileError::kNone && !ok) error = FileError::kOther;
+  return error;
 }
 
 }  // namespace
@@ -107,49 +130,90 @@ void AddCabrilloQso(StationSettings* settings, std::string_view call,
   std::string line = "QSO: ";
   AppendRightAligned(&line, std::to_string(freq_khz), 5);
   line += ' ';
-  AppendRightAligned(&line, mode_code, 2);
+  AppendRightAligned(&line, OneLine(mode_code), 2);
   line += ' ';
   line.append(FormatQsoTimeStamp(time));
   line += ' ';
-  AppendLeftAligned(&line, settings->callsign, 13);
+  AppendLeftAligned(&line, OneLine(settings->callsign), 13);
   line += ' ';
-  AppendLeftAligned(&line, rst_sent, 3);
+  AppendLeftAligned(&line, OneLine(rst_sent), 3);
   line += ' ';
-  AppendLeftAligned(&line, exch_sent, 6);
+  AppendLeftAligned(&line, OneLine(exch_sent), 6);
   line += ' ';
-  AppendLeftAligned(&line, call, 13);
+  AppendLeftAligned(&line, OneLine(call), 13);
   line += ' ';
-  AppendLeftAligned(&line, rst_rcvd, 3);
+  AppendLeftAligned(&line, OneLine(rst_rcvd), 3);
   line += ' ';
-  line.append(exch_rcvd);
+  line.append(OneLine(exch_rcvd));
   line.append(kLineEnd);
   settings->qso_lines.push_back(std::move(line));
 }
 
-void WriteCabrilloLog(Platform* platform, const StationSettings& settings,
-                      int32_t claimed_score) {
-  // Nothing is reported to the operator either way: a log that cannot be
-  // written leaves the previous one in place and no partial file behind.
-  const std::string path = settings.file_base + kCabrilloExtension;
-  const std::string partial = path + kPartialSuffix;
-  if (!WriteLogFile(platform, partial, settings, claimed_score) ||
-      !platform->ReplaceFile(partial, path)) {
-    platform->RemoveFile(partial);
+CabrilloExportResult WriteCabrilloLog(Platform* platform,
+                                      const StationSettings& settings,
+                                      int32_t claimed_score) {
+  CabrilloExportResult result;
+  result.path = settings.file_base + kCabrilloExtension;
+  const std::string partial = settings.file_base + kPartialExtension;
+  result.error = WriteLogFile(platform, partial, settings, claimed_score);
+  if (result.error == FileError::kNone) {
+    result.error = platform->ReplaceFile(partial, result.path);
   }
+  if (result.error != FileError::kNone) platform->RemoveFile(partial);
+  return result;
 }
 
-void ExportCabrilloLog(Platform* platform, const QsoTable& table,
-                       StationSettings* settings, int32_t claimed_score) {
+CabrilloExportResult ExportCabrilloLog(Platform* platform,
+                                       const QsoTable& table,
+                                       StationSettings* settings,
+                                       int32_t claimed_score) {
+  // The lines live only for the write: a big log would otherwise keep its
+  // whole text in memory until the next export.
+  struct ReleaseLines {
+    std::vector<std::string>* lines;
+    ~ReleaseLines() { std::vector<std::string>().swap(*lines); }
+  } release{&settings->qso_lines};
   // Collected afresh each time, so a second GetResult0 in one pass writes
   // every QSO once.
   settings->qso_lines.clear();
+  settings->qso_lines.reserve(table.size());
   table.ForEach([settings](const StoredQso& stored) {
     const QsoRecord& qso = stored.record;
     AddCabrilloQso(settings, qso.call, qso.freq_khz,
                    CabrilloModeCode(qso.mode), qso.time, qso.rst_sent,
                    qso.exch_sent, qso.rst_rcvd, qso.exch_rcvd);
   });
-  WriteCabrilloLog(platform, *settings, claimed_score);
+  return WriteCabrilloLog(platform, *settings, claimed_score);
+}
+
+std::string CabrilloFailureMessage(const CabrilloExportResult& result) {
+  const char* reason = "the file could not be written";
+  switch (result.error) {
+    case FileError::kInUse:
+      reason = "the file is in use by another program";
+      break;
+    case FileError::kReadOnly:
+      reason = "the file or its folder is read-only";
+      break;
+    case FileError::kDiskFull:
+      reason = "the disk is full";
+      break;
+    case FileError::kInvalidName:
+      reason = "the file name is not valid on this system";
+      break;
+    case FileError::kNoMemory:
+      reason = "there is not enough memory";
+      break;
+    case FileError::kNone:
+    case FileError::kOther:
+      break;
+  }
+  std::string message = "The Cabrillo log ";
+  message.append(result.path);
+  message.append(" was not written: ");
+  message.append(reason);
+  message.append(".");
+  return message;
 }
 
 }  // namespace stats

@@ -3,6 +3,7 @@
 #define STATS_CABRILLO_CABRILLO_WRITER_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "cabrillo/station_settings.h"
@@ -24,17 +25,36 @@ void AddCabrilloQso(StationSettings* settings, std::string_view call,
                     std::string_view exch_sent, std::string_view rst_rcvd,
                     std::string_view exch_rcvd);
 
+// How an export ended: the file it was to write and why it could not.
+struct CabrilloExportResult {
+  std::string path;  // `file_base` + ".cbr"
+  FileError error = FileError::kNone;
+
+  bool written() const { return error == FileError::kNone; }
+};
+
 // Writes `file_base`.cbr: header, the bytes of "cabrillo.ini" when it can
-// be read, the QSO lines and "END-OF-LOG:". The file is written beside the
-// target under a temporary name and then moved over it, so a failed write
-// leaves an earlier log untouched and no partial file.
-void WriteCabrilloLog(Platform* platform, const StationSettings& settings,
-                      int32_t claimed_score);
+// be read (with CR LF added when they do not end in a line end), the QSO
+// lines and "END-OF-LOG:". The file is written beside the target under a
+// temporary name of the same length and then moved over it, so a failed
+// write leaves an earlier log untouched and no partial file.
+CabrilloExportResult WriteCabrilloLog(Platform* platform,
+                                      const StationSettings& settings,
+                                      int32_t claimed_score);
 
 // The export step of a confirmed pass: the QSO lines are collected afresh
-// from every stored record, then the file is written.
-void ExportCabrilloLog(Platform* platform, const QsoTable& table,
-                       StationSettings* settings, int32_t claimed_score);
+// from every stored record, the file is written, and the lines are
+// released, whether or not the file could be written. Throws
+// std::bad_alloc when the lines do not fit in memory (they are released
+// then too).
+CabrilloExportResult ExportCabrilloLog(Platform* platform,
+                                       const QsoTable& table,
+                                       StationSettings* settings,
+                                       int32_t claimed_score);
+
+// What the operator is told when the log could not be written: the file
+// and the reason in plain words.
+std::string CabrilloFailureMessage(const CabrilloExportResult& result);
 
 }  // namespace stats
 

@@ -163,7 +163,8 @@ std::set<std::string> FileNames(const FakePlatform& platform) {
 TEST(CabrilloExportTest, WritesTheWholeLogOfAConfirmedPass) {
   FakePlatform platform;
   platform.dialog_responder = Confirm();
-  // The operator's extra lines, the last one without its line end.
+  // The operator's extra lines, the last one without its line end, as
+  // Notepad saves them: the log gets the missing CR LF.
   platform.files["cabrillo.ini"] = "X-NOTE: first\r\nX-NOTE: second";
   ContestPlugin plugin(&platform, &platform);
   plugin.ResetStats("QQ1AAA", 1);
@@ -194,7 +195,7 @@ TEST(CabrilloExportTest, WritesTheWholeLogOfAConfirmedPass) {
                         "SOAPBOX: Second line\r\n"
                         "SOAPBOX: Third line\r\n"
                         "X-NOTE: first\r\n"
-                        "X-NOTE: second") +
+                        "X-NOTE: second\r\n") +
                 kSampleQsoLines + "END-OF-LOG:\r\n");
   EXPECT_EQ(platform.files[kIni],
             "[Settings]\r\n"
@@ -343,9 +344,14 @@ TEST(CabrilloExportTest, AFailedWriteKeepsThePreviousLogAndLeavesNoPart) {
     platform.disk_space =
         static_cast<long long>(platform.files[kIni].size() + spare);
     handed_back = 0;
+    platform.messages.clear();
     plugin.GetResult(&handed_back);
     platform.disk_space = -1;
-    EXPECT_EQ(handed_back, -1);
+    // Not written: the score comes back, and the operator is told why.
+    EXPECT_EQ(handed_back, 10);
+    EXPECT_EQ(platform.messages,
+              std::vector<std::string>{"The Cabrillo log QQ1AAA.cbr was not "
+                                       "written: the disk is full."});
     EXPECT_EQ(platform.files["QQ1AAA.cbr"], previous);
     EXPECT_EQ(FileNames(platform), names);
   }
@@ -353,11 +359,180 @@ TEST(CabrilloExportTest, AFailedWriteKeepsThePreviousLogAndLeavesNoPart) {
   // A name the file system refuses: nothing is written, nothing is left.
   platform.files.erase("QQ1AAA.cbr");
   platform.unwritable.insert("QQ1AAA.cbr");
+  platform.unwritable_reason = FileError::kInvalidName;
+  platform.messages.clear();
   plugin.ResetStats("QQ1AAA", 1);
   plugin.GetResult(&handed_back);
-  EXPECT_EQ(handed_back, -1);
+  EXPECT_EQ(handed_back, 0);
+  EXPECT_EQ(platform.messages,
+            std::vector<std::string>{"The Cabrillo log QQ1AAA.cbr was not "
+                                     "written: the file name is not valid on "
+                                     "this system."});
   EXPECT_EQ(FileNames(platform),
             (std::set<std::string>{"Plugins\\ZORMI.ini", "err.txt"}));
+}
+
+// Every reason the file layer gives reaches the operator in plain words.
+TEST(CabrilloExportTest, FailureMessageNamesTheFileAndTheReason) {
+  const struct {
+    FileError error;
+    const char* message;
+  } kReasons[] = {
+      {FileError::kInUse,
+       "The Cabrillo log CON_.cbr was not written: the file is in use by "
+       "another program."},
+      {FileError::kReadOnly,
+       "The Cabrillo log CON_.cbr was not written: the file or its folder is "
+       "read-only."},
+      {FileError::kDiskFull,
+       "The Cabrillo log CON_.cbr was not written: the disk is full."},
+      {FileError::kInvalidName,
+       "The Cabrillo log CON_.cbr was not written: the file name is not "
+       "valid on this system."},
+      {FileError::kNoMemory,
+       "The Cabrillo log CON_.cbr was not written: there is not enough "
+       "memory."},
+      {FileError::kOther,
+       "The Cabrillo log CON_.cbr was not written: the file could not be "
+       "written."},
+  };
+  for (const auto& reason : kReasons) {
+    SCOPED_TRACE(reason.message);
+    CabrilloExportResult result;
+    result.path = "CON_.cbr";
+    result.error = reason.error;
+    EXPECT_EQ(CabrilloFailureMessage(result), reason.message);
+  }
+}
+
+// The extra header lines are copied as they are; only a missing line end
+// after the last one is added.
+TEST(CabrilloExportTest, ExtraHeaderLinesEndInALineEnd) {
+  const struct {
+    const char* what;
+    std::string extra;
+    std::string in_log;
+  } kCases[] = {
+      {"CR LF at the end", "X-A: 1\r\nX-B: 2\r\n", "X-A: 1\r\nX-B: 2\r\n"},
+      {"no line end", "X-A: 1\r\nX-B: 2", "X-A: 1\r\nX-B: 2\r\n"},
+      {"one line, no line end", "X-A: 1", "X-A: 1\r\n"},
+      {"LF at the end", "X-A: 1\n", "X-A: 1\n"},
+      {"CR at the end", "X-A: 1\r", "X-A: 1\r"},
+      {"blank last line", "X-A: 1\r\n ", "X-A: 1\r\n \r\n"},
+      {"empty file", "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform platform;
+    platform.files["cabrillo.ini"] = c.extra;
+    StationSettings settings;
+    settings.file_base = "QQ1AAA";
+    settings.qso_lines = {"QSO: 1\r\n"};
+    EXPECT_TRUE(WriteCabrilloLog(&platform, settings, 7).written());
+    const std::string& log = platform.files["QQ1AAA.cbr"];
+    const std::string kHeaderEnd = "SOAPBOX: \r\n";
+    const size_t body = log.find(kHeaderEnd) + kHeaderEnd.size();
+    EXPECT_EQ(log.substr(body), c.in_log + "QSO: 1\r\nEND-OF-LOG:\r\n");
+    EXPECT_EQ(platform.files["cabrillo.ini"], c.extra);
+  }
+}
+
+// A CR or LF handed over in a value never breaks a line of the log: in the
+// single-line header values and the QSO-line fields it becomes a blank.
+TEST(CabrilloExportTest, LineBreaksInValuesBecomeBlanks) {
+  FakePlatform platform;
+  HeaderDialogFields header;
+  header.callsign = "QQ1AAA\r\n";
+  header.operators = "QQ1AAA\r\n";
+  header.name = "Ivan\nPetrov";
+  header.email = "a\r@b";
+  header.club = "\r\nClub";
+  header.category_operator = "SINGLE-OP\n";
+  header.category_band = "A\rLL";
+  header.category_power = "HIGH\r";
+  header.category_overlay = "\n";
+  header.location = "M\nA";
+  header.address = "Line one\r\nLine two";
+  header.soapbox = "Only\r\n";
+  header.contest = "TARVOK\r\nMELINDRASTU";
+  platform.dialog_responder = Confirm(header);
+  ContestPlugin plugin(&platform, &platform);
+  plugin.ResetStats("QQ1AAA\r\n", 1);
+  HostQso qso;
+  qso.my_call = "QQ1AAA\r\n";
+  qso.call = "QQ9\rZZZ";
+  qso.time = At(23, 14, 5);
+  qso.freq_hz = 14025000;
+  qso.mode = "CW";
+  qso.rst_sent = "5\n9";
+  qso.rst_rcvd = "599\r\n";
+  qso.exch_sent = "MA\r";
+  qso.exch_rcvd = "T\nW";
+  qso.band = "20";
+  ASSERT_EQ(plugin.AddData(qso), kAccepted);
+  int32_t handed_back = 0;
+  plugin.GetResult(&handed_back);
+  EXPECT_EQ(handed_back, -1);
+  EXPECT_EQ(platform.files["QQ1AAA.cbr"],
+            "START-OF-LOG: 3.0\r\n"
+            "TARVOK MELINDRASTU\r\n"
+            "CALLSIGN: QQ1AAA  \r\n"
+            "CATEGORY-OPERATOR: SINGLE-OP \r\n"
+            "CATEGORY-BAND: A LL\r\n"
+            "CATEGORY-POWER: HIGH \r\n"
+            "CATEGORY-OVERLAY:  \r\n"
+            "LOCATION: M A\r\n"
+            "CLAIMED-SCORE: 4\r\n"
+            "CLUB:   Club\r\n"
+            "CREATED-BY: MixW \r\n"
+            "EMAIL: a @b\r\n"
+            "NAME: Ivan Petrov\r\n"
+            "ADDRESS: Line one\r\n"
+            "ADDRESS: Line two\r\n"
+            "OPERATORS: QQ1AAA  \r\n"
+            "SOAPBOX: Only\r\n"
+            "SOAPBOX: \r\n"
+            "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        5 9 MA     QQ9 ZZZ  "
+            "     599   T W\r\n"
+            "END-OF-LOG:\r\n");
+  // The settings file keeps one line per key: every CR and LF is escaped.
+  EXPECT_EQ(platform.files[kIni],
+            "[Settings]\r\n"
+            "Operators=QQ1AAA<CR><LF>\r\n"
+            "Name=Ivan<LF>Petrov\r\n"
+            "Address=Line one<CR><LF>Line two\r\n"
+            "Category=SINGLE-OP<LF>\r\n"
+            "Contest=TARVOK<CR><LF>MELINDRASTU\r\n"
+            "Email=a<CR>@b\r\n"
+            "Club=<CR><LF>Club\r\n"
+            "SoapBox=Only<CR><LF>\r\n"
+            "Claimed=4\r\n");
+  // Read back, the values are what was stored.
+  platform.dialog_responder = nullptr;
+  plugin.ResetStats("QQ1AAA", 1);
+  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  EXPECT_EQ(shown.operators, "QQ1AAA\r\n");
+  EXPECT_EQ(shown.name, "Ivan\nPetrov");
+  EXPECT_EQ(shown.email, "a\r@b");
+  EXPECT_EQ(shown.club, "\r\nClub");
+}
+
+// The QSO lines are released once the file is written, whether or not it
+// could be written.
+TEST(CabrilloExportTest, QsoLinesAreReleasedAfterTheWrite) {
+  FakePlatform platform;
+  platform.dialog_responder = Confirm();
+  ContestPlugin plugin(&platform, &platform);
+  plugin.ResetStats("QQ1AAA", 1);
+  AddSampleLog(&plugin);
+  int32_t handed_back = 0;
+  plugin.GetResult(&handed_back);
+  EXPECT_EQ(handed_back, -1);
+  EXPECT_EQ(plugin.station_settings().qso_lines.capacity(), 0u);
+  platform.unwritable.insert("QQ1AAA.cbr");
+  plugin.GetResult(&handed_back);
+  EXPECT_EQ(handed_back, 10);
+  EXPECT_EQ(plugin.station_settings().qso_lines.capacity(), 0u);
 }
 
 TEST(CabrilloExportTest, AnOlderLogIsReplacedWhole) {

@@ -3,9 +3,11 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "cabrillo/header_dialog_resource.h"
+#include "cabrillo/station_settings.h"
 
 // The module's own base address: the template is a resource of Stats.dll,
 // not of the host program that loaded it.
@@ -18,24 +20,47 @@ struct FieldControl {
   int id;
   std::string HeaderDialogFields::*field;
   bool drop_down;
+  // Kept in the settings file: the control takes no more than the file
+  // stores and reads back whole.
+  bool stored;
 };
 
 // The fixed order in which fields go into the controls and come back.
 constexpr FieldControl kFieldControls[] = {
-    {IDC_CALLSIGN, &HeaderDialogFields::callsign, false},
-    {IDC_CLAIMED, &HeaderDialogFields::claimed, false},
-    {IDC_CLUB, &HeaderDialogFields::club, false},
-    {IDC_CATEGORY_OPERATOR, &HeaderDialogFields::category_operator, true},
-    {IDC_CONTEST, &HeaderDialogFields::contest, false},
-    {IDC_EMAIL, &HeaderDialogFields::email, false},
-    {IDC_NAME, &HeaderDialogFields::name, false},
-    {IDC_OPERATORS, &HeaderDialogFields::operators, false},
-    {IDC_SOAPBOX, &HeaderDialogFields::soapbox, false},
-    {IDC_ADDRESS, &HeaderDialogFields::address, false},
-    {IDC_CATEGORY_BAND, &HeaderDialogFields::category_band, true},
-    {IDC_CATEGORY_POWER, &HeaderDialogFields::category_power, true},
-    {IDC_CATEGORY_OVERLAY, &HeaderDialogFields::category_overlay, false},
-    {IDC_LOCATION, &HeaderDialogFields::location, false},
+    {IDC_CALLSIGN, &HeaderDialogFields::callsign, false, false},
+    {IDC_CLAIMED, &HeaderDialogFields::claimed, false, false},
+    {IDC_CLUB, &HeaderDialogFields::club, false, true},
+    {IDC_CATEGORY_OPERATOR, &HeaderDialogFields::category_operator, true,
+     true},
+    {IDC_CONTEST, &HeaderDialogFields::contest, false, true},
+    {IDC_EMAIL, &HeaderDialogFields::email, false, true},
+    {IDC_NAME, &HeaderDialogFields::name, false, true},
+    {IDC_OPERATORS, &HeaderDialogFields::operators, false, true},
+    {IDC_SOAPBOX, &HeaderDialogFields::soapbox, false, true},
+    {IDC_ADDRESS, &HeaderDialogFields::address, false, true},
+    {IDC_CATEGORY_BAND, &HeaderDialogFields::category_band, true, false},
+    {IDC_CATEGORY_POWER, &HeaderDialogFields::category_power, true, false},
+    {IDC_CATEGORY_OVERLAY, &HeaderDialogFields::category_overlay, false,
+     false},
+    {IDC_LOCATION, &HeaderDialogFields::location, false, false},
+};
+
+const FieldControl* StoredEdit(int id) {
+  for (const FieldControl& control : kFieldControls) {
+    if (control.id == id && control.stored && !control.drop_down) {
+      return &control;
+    }
+  }
+  return nullptr;
+}
+
+// What one run of the dialog keeps beside its fields: the last text of each
+// stored edit that fitted, to go back to when an edit makes it too long.
+struct DialogState {
+  HeaderDialogFields* fields;
+  std::map<int, std::string> fitting_text;
+  std::map<int, DWORD> fitting_selection;
+  bool restoring = false;
 };
 
 std::string ControlText(HWND control) {
@@ -47,7 +72,8 @@ std::string ControlText(HWND control) {
   return text;
 }
 
-void FillControls(HWND dialog, const HeaderDialogFields& fields) {
+void FillControls(HWND dialog, const HeaderDialogFields& fields,
+                  DialogState* state) {
   // The operator box offers one list entry, the empty text, so that an
   // empty field selects it; the other lists stay empty.
   SendDlgItemMessageA(dialog, IDC_CATEGORY_OPERATOR, CB_ADDSTRING, 0,
@@ -55,9 +81,11 @@ void FillControls(HWND dialog, const HeaderDialogFields& fields) {
   for (const FieldControl& control : kFieldControls) {
     HWND window = GetDlgItem(dialog, control.id);
     const std::string& text = fields.*control.field;
-    // The fields have no length limit: lift the controls' default one.
+    // A stored field takes what the settings file reads back whole (for
+    // the multi-line ones see KeepStoredLength); the others have no limit.
+    const WPARAM limit = control.stored ? kLongestStoredValue : 0;
     if (control.drop_down) {
-      SendMessageA(window, CB_LIMITTEXT, 0, 0);
+      SendMessageA(window, CB_LIMITTEXT, limit, 0);
       // A box selects the first entry that begins with the text and shows
       // the text itself when none does.
       if (SendMessageA(window, CB_SELECTSTRING, static_cast<WPARAM>(-1),
@@ -65,10 +93,37 @@ void FillControls(HWND dialog, const HeaderDialogFields& fields) {
         SetWindowTextA(window, text.c_str());
       }
     } else {
-      SendMessageA(window, EM_LIMITTEXT, 0, 0);
+      SendMessageA(window, EM_LIMITTEXT, limit, 0);
+      state->restoring = true;
       SetWindowTextA(window, text.c_str());
+      state->restoring = false;
+      state->fitting_text[control.id] = text;
+      state->fitting_selection[control.id] = 0;
     }
   }
+}
+
+// Each line break costs 8 bytes in the settings file ("<CR><LF>") but 2 in
+// the control, so the character limit alone would let a many-line SOAPBOX
+// or ADDRESS through that comes back cut. An edit, typed or pasted, that
+// makes the stored form too long is taken back whole.
+void KeepStoredLength(HWND dialog, int id, DialogState* state) {
+  if (state->restoring || StoredEdit(id) == nullptr) return;
+  HWND control = GetDlgItem(dialog, id);
+  const std::string text = ControlText(control);
+  if (StoredLength(text) <= kLongestStoredValue) {
+    state->fitting_text[id] = text;
+    state->fitting_selection[id] =
+        static_cast<DWORD>(SendMessageA(control, EM_GETSEL, 0, 0));
+    return;
+  }
+  state->restoring = true;
+  SetWindowTextA(control, state->fitting_text[id].c_str());
+  const DWORD selection = state->fitting_selection[id];
+  SendMessageA(control, EM_SETSEL, LOWORD(selection), HIWORD(selection));
+  SendMessageA(control, EM_SCROLLCARET, 0, 0);
+  state->restoring = false;
+  MessageBeep(MB_OK);
 }
 
 void ReadControls(HWND dialog, HeaderDialogFields* fields) {
@@ -80,18 +135,26 @@ void ReadControls(HWND dialog, HeaderDialogFields* fields) {
 INT_PTR CALLBACK HeaderDialogProc(HWND dialog, UINT message, WPARAM wparam,
                                   LPARAM lparam) {
   switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lparam);
-      FillControls(dialog, *reinterpret_cast<HeaderDialogFields*>(lparam));
+      auto* state = reinterpret_cast<DialogState*>(lparam);
+      FillControls(dialog, *state->fields, state);
       // The dialog manager puts the focus on the first tab stop, SOAPBOX.
       return TRUE;
-    case WM_COMMAND:
+    }
+    case WM_COMMAND: {
+      auto* state =
+          reinterpret_cast<DialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+      if (state == nullptr) break;
+      if (HIWORD(wparam) == EN_CHANGE) {
+        KeepStoredLength(dialog, LOWORD(wparam), state);
+        return TRUE;
+      }
       // Enter in a single-line field arrives as IDOK, since no button is
       // the default; Esc and the close box arrive as IDCANCEL.
       switch (LOWORD(wparam)) {
         case IDOK:
-          ReadControls(dialog, reinterpret_cast<HeaderDialogFields*>(
-                                   GetWindowLongPtrA(dialog, DWLP_USER)));
+          ReadControls(dialog, state->fields);
           EndDialog(dialog, IDOK);
           return TRUE;
         case IDCANCEL:
@@ -99,6 +162,7 @@ INT_PTR CALLBACK HeaderDialogProc(HWND dialog, UINT message, WPARAM wparam,
           return TRUE;
       }
       break;
+    }
   }
   return FALSE;
 }
@@ -107,10 +171,12 @@ class Win32HeaderDialog : public HeaderDialog {
  public:
   DialogResult Run(HeaderDialogFields* fields) override {
     // A dialog that cannot be shown counts as cancelled: no file is written.
+    DialogState state;
+    state.fields = fields;
     const INT_PTR result = DialogBoxParamA(
         reinterpret_cast<HINSTANCE>(&__ImageBase),
         MAKEINTRESOURCEA(IDD_CABRILLO_HEADER), nullptr, HeaderDialogProc,
-        reinterpret_cast<LPARAM>(fields));
+        reinterpret_cast<LPARAM>(&state));
     return result == IDOK ? DialogResult::kOk : DialogResult::kCancel;
   }
 };

@@ -1,6 +1,8 @@
 // The station's Cabrillo header, kept in "Plugins\ZORMI.ini" between runs.
 #include "cabrillo/station_settings.h"
 
+#include <algorithm>
+
 #include "contest/contest_rules.h"
 #include "platform/platform.h"
 
@@ -16,17 +18,41 @@ constexpr char kDefaultFileBase[] = "ZORMI";
 // with their CR and LF spelled out.
 constexpr char kEscapedCr[] = "<CR>";
 constexpr char kEscapedLf[] = "<LF>";
+static_assert(sizeof kEscapedCr == 5 && sizeof kEscapedLf == 5,
+              "StoredLength counts 4 characters for each line break");
 
 bool IsFileNameSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
          c == '\f';
 }
 
+// Names that Windows takes for devices whatever follows the first dot:
+// "CON.cbr" is the console, not a file.
+bool IsReservedDeviceName(std::string_view name) {
+  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  static constexpr std::string_view kNumbered[] = {"COM", "LPT"};
+  std::string upper(name);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (std::string_view device : kDevices) {
+    if (upper == device) return true;
+  }
+  for (std::string_view device : kNumbered) {
+    if (upper.size() == 4 && upper.compare(0, 3, device) == 0 &&
+        upper[3] >= '1' && upper[3] <= '9') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The base of the Cabrillo file name from the host's callsign. Every
 // character that Windows refuses in a file name, or that would lead the
 // name into another folder, drive or stream, becomes "_"; the blanks at
 // either end go first, so a stray line end typed after the call is dropped
-// rather than turned into "_".
+// rather than turned into "_". A device name before the first dot gets "_"
+// behind it ("CON" gives "CON_", "CON.QQ1" gives "CON_.QQ1").
 std::string FileBaseFor(std::string_view callsign) {
   std::string base(callsign);
   for (char& c : base) {
@@ -49,6 +75,10 @@ std::string FileBaseFor(std::string_view callsign) {
     if (code < 0x20) c = '_';
   }
   if (base.empty()) base = kDefaultFileBase;
+  const size_t dot = std::min(base.find('.'), base.size());
+  if (IsReservedDeviceName(std::string_view(base).substr(0, dot))) {
+    base.insert(dot, "_");
+  }
   return base;
 }
 
@@ -69,49 +99,44 @@ std::string CabrilloForm(std::string_view escaped, std::string_view tag) {
                     "");
 }
 
+// Every stored value is escaped, so none can add a line or a key to the
+// file; reading undoes the escapes of all of them alike.
 std::string ReadSetting(Platform* platform, const char* key,
                         const std::string& default_value) {
-  return platform->ReadProfileString(kSettingsPath, kSettingsSection, key,
-                                     default_value, kSettingsReadBufferSize);
+  return Unescape(platform->ReadProfileString(kSettingsPath, kSettingsSection,
+                                              key, default_value,
+                                              kSettingsReadBufferSize));
 }
 
 }  // namespace
 
 int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
                        StationSettings* settings, std::string_view callsign) {
-  settings->callsign.assign(callsign);
-  settings->file_base = FileBaseFor(callsign);
-  settings->operators = ReadSetting(platform, "Operators", settings->callsign);
-  settings->name = ReadSetting(platform, "Name", "");
-  settings->address = Unescape(ReadSetting(platform, "Address", ""));
-  settings->claimed = ReadSetting(platform, "Claimed", "");
-  settings->contest = kContestTitle;
-  settings->category_operator = kDefaultCategoryOperator;
-  settings->category_band = kDefaultCategoryBand;
-  settings->category_power = kDefaultCategoryPower;
-  settings->email = ReadSetting(platform, "Email", "");
-  settings->club = ReadSetting(platform, "Club", "");
-  settings->soapbox = Unescape(ReadSetting(platform, "SoapBox", ""));
-
+  // Nothing in `settings` changes before OK: while the dialog is open the
+  // host can still call the plug-in, and it must see the settings of the
+  // last confirmed edit.
   HeaderDialogFields fields;
   fields.callsign.assign(callsign);
-  fields.claimed = settings->claimed;
-  fields.club = settings->club;
-  fields.category_operator = settings->category_operator;
-  fields.contest = settings->contest;
-  fields.email = settings->email;
-  fields.name = settings->name;
-  fields.operators = settings->operators;
-  fields.soapbox = settings->soapbox;
-  fields.address = settings->address;
-  fields.category_band = settings->category_band;
-  fields.category_power = settings->category_power;
+  fields.operators = ReadSetting(platform, "Operators", fields.callsign);
+  fields.name = ReadSetting(platform, "Name", "");
+  fields.address = ReadSetting(platform, "Address", "");
+  fields.claimed = ReadSetting(platform, "Claimed", "");
+  fields.contest = kContestTitle;
+  fields.category_operator = kDefaultCategoryOperator;
+  fields.category_band = kDefaultCategoryBand;
+  fields.category_power = kDefaultCategoryPower;
+  fields.email = ReadSetting(platform, "Email", "");
+  fields.club = ReadSetting(platform, "Club", "");
+  fields.soapbox = ReadSetting(platform, "SoapBox", "");
   fields.category_overlay = settings->category_overlay;
   fields.location = settings->location;
+  const std::string claimed = fields.claimed;
   if (dialog->Run(&fields) != DialogResult::kOk) return 0;
 
   // CLAIMED is shown, not taken back: the score is GetResult0's to write.
   // The file name keeps following the host's callsign.
+  settings->file_base = FileBaseFor(callsign);
+  settings->claimed = claimed;
   settings->callsign = fields.callsign;
   settings->operators = fields.operators;
   settings->category_band = fields.category_band;
@@ -142,8 +167,9 @@ int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
       {"SoapBox", settings->soapbox},
   };
   for (const auto& setting : stored) {
+    // Address and SoapBox are escaped already; escaping finds nothing more.
     platform->WriteProfileString(kSettingsPath, kSettingsSection, setting.key,
-                                 setting.value);
+                                 Escape(setting.value));
   }
 
   settings->soapbox = CabrilloForm(settings->soapbox, "SOAPBOX: ");

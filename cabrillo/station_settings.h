@@ -40,9 +40,27 @@ struct StationSettings {
   std::vector<std::string> qso_lines;
 };
 
+// The longest value that the settings file stores and reads back whole,
+// counted in its stored form.
+inline constexpr size_t kLongestStoredValue = kSettingsReadBufferSize - 1;
+
+// The length `value` takes in the settings file, where each CR and each LF
+// is spelled out as "<CR>" or "<LF>". (Inline: the header dialog of the
+// platform layer counts with it too.)
+inline size_t StoredLength(std::string_view value) {
+  size_t length = value.size();
+  for (char c : value) {
+    if (c == '\r' || c == '\n') length += 3;  // 4 characters instead of 1
+  }
+  return length;
+}
+
 // Loads the stored header, shows the header dialog modally and, on OK,
 // stores it back. Returns 1 when the operator confirmed with OK, 0 when the
 // dialog was cancelled. `callsign` is the station's own call from the host.
+// `settings` changes only on OK; after CANCEL it is as before the call.
+// Every stored value has its CR and LF escaped as "<CR>" and "<LF>", so that
+// none adds a line or a key to the file; reading undoes the escapes.
 int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
                        StationSettings* settings, std::string_view callsign);
 

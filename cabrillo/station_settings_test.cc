@@ -84,10 +84,28 @@ TEST(EditCabrilloHeaderTest, FileBaseFollowsTheHostsCallsign) {
       {"inner control", "QQ1\x01\x1f", "QQ1__"},
       // Letters of code page 1251 stay.
       {"cp1251", "\xD0\xC0\xC4\xC8\xCE", "\xD0\xC0\xC4\xC8\xCE"},
+      // A name Windows keeps for a device, before the first dot, in any
+      // case, gets "_" behind it.
+      {"device", "CON", "CON_"},
+      {"device, lower case", "nul", "nul_"},
+      {"device before a dot", "CON.QQ1", "CON_.QQ1"},
+      {"device before the first of two dots", "Aux.a.b", "Aux_.a.b"},
+      {"device and a bare dot", "PRN.", "PRN_."},
+      {"numbered device", "COM1", "COM1_"},
+      {"numbered device, lower case", "lpt9", "lpt9_"},
+      {"trimmed to a device", " COM9\r\n", "COM9_"},
+      // Only whole names are devices.
+      {"port 0 is no device", "COM0", "COM0"},
+      {"longer name", "CONX", "CONX"},
+      {"device after the dot", "QQ1.CON", "QQ1.CON"},
+      {"device after a slash", "QQ1/CON", "QQ1_CON"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     FakePlatform platform;
+    platform.dialog_responder = [](HeaderDialogFields*) {
+      return DialogResult::kOk;
+    };
     StationSettings settings;
     EditCabrilloHeader(&platform, &platform, &settings, c.callsign);
     EXPECT_EQ(settings.file_base, c.file_base);
@@ -196,7 +214,7 @@ TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
   EXPECT_EQ(platform.dialogs_shown.back().location, "");
 }
 
-TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheLoadedValues) {
+TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheSettings) {
   // A file written by hand: comments, odd spacing, LF line ends, a value the
   // dialog would change.
   const std::string kBefore =
@@ -213,13 +231,18 @@ TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheLoadedValues) {
   EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA/P"), 0);
   EXPECT_EQ(platform.files[kIni], kBefore);
   EXPECT_EQ(platform.files.size(), 1u);
-  EXPECT_EQ(settings.name, "Old Name");
-  EXPECT_EQ(settings.address, "A\r\nB");
-  EXPECT_EQ(settings.soapbox, "quoted");
-  EXPECT_EQ(settings.operators, "QQ1AAA/P");
-  EXPECT_EQ(settings.callsign, "QQ1AAA/P");
-  EXPECT_EQ(settings.claimed, "");
-  EXPECT_EQ(settings.location, "");
+  // The dialog showed the stored values, but nothing changes before OK.
+  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  EXPECT_EQ(shown.name, "Old Name");
+  EXPECT_EQ(shown.address, "A\r\nB");
+  EXPECT_EQ(shown.soapbox, "quoted");
+  EXPECT_EQ(shown.operators, "QQ1AAA/P");
+  for (const std::string* member :
+       {&settings.name, &settings.address, &settings.soapbox,
+        &settings.operators, &settings.callsign, &settings.claimed,
+        &settings.location, &settings.file_base}) {
+    EXPECT_EQ(*member, "");
+  }
   EXPECT_EQ(settings.qso_lines.size(), 1u);
 }
 
@@ -249,9 +272,34 @@ TEST(EditCabrilloHeaderTest, LongStoredValuesAreCutToTheReadLimit) {
       "\r\nClub=" + std::string(9999, 'c') + "\r\n";
   StationSettings settings;
   EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA");
-  EXPECT_EQ(settings.name, std::string(9999, 'n'));
-  EXPECT_EQ(settings.address, std::string(9996, 'a') + "<CR");
-  EXPECT_EQ(settings.club, std::string(9999, 'c'));
+  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  EXPECT_TRUE(shown.name == std::string(9999, 'n'));
+  EXPECT_TRUE(shown.address == std::string(9996, 'a') + "<CR");
+  EXPECT_TRUE(shown.club == std::string(9999, 'c'));
+}
+
+// The header dialog lets through no value longer than this in its stored
+// form, where a line break takes 8 characters. The longest such value comes
+// back whole; one character more would come back cut.
+TEST(EditCabrilloHeaderTest, LongestStoredValueComesBackWhole) {
+  std::string soapbox;
+  for (int i = 0; i < 500; ++i) {
+    soapbox += "line " + std::to_string(100 + i) + "\r\n";
+  }
+  soapbox.append(kLongestStoredValue - StoredLength(soapbox), 'x');
+  ASSERT_EQ(StoredLength(soapbox), 9999u);
+  ASSERT_EQ(StoredLength("a\r\nb\rc\n"), 3u + 4 * 4);
+  FakePlatform platform;
+  HeaderDialogFields typed = SampleHeader();
+  typed.soapbox = soapbox;
+  typed.address = soapbox + "y";  // one too many
+  platform.dialog_responder = Answer(typed);
+  StationSettings settings;
+  ASSERT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
+  EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA");
+  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  EXPECT_TRUE(shown.soapbox == soapbox);
+  EXPECT_TRUE(shown.address == soapbox) << "the \"y\" past the limit is lost";
 }
 
 TEST(EditCabrilloHeaderTest, AFailedStoreKeepsTheConfirmedValues) {

@@ -32,7 +32,7 @@ class FlatIndex {
   template <typename Matches>
   std::pair<uint32_t, bool> FindOrInsert(uint64_t hash, uint32_t id,
                                          Matches matches) {
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    Reserve();
     const uint32_t h = Fold(hash);
     size_t i = h & mask_;
     for (;; i = (i + 1) & mask_) {
@@ -43,6 +43,12 @@ class FlatIndex {
     slots_[i] = Slot{h, id};
     ++size_;
     return {id, true};
+  }
+
+  // Makes room for one more id, so that the next FindOrInsert allocates
+  // nothing and cannot fail.
+  void Reserve() {
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
   }
 
   // Removes `id`, stored under `hash`, if present.
@@ -87,18 +93,20 @@ class FlatIndex {
     return static_cast<uint32_t>(hash ^ (hash >> 32));
   }
 
+  // The new slots are allocated before anything moves, so an allocation
+  // that fails leaves the index as it was.
   void Grow() {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    const size_t capacity = old.empty() ? 16 : old.size() * 2;
-    slots_.assign(capacity, Slot{});
-    mask_ = capacity - 1;
-    for (const Slot& slot : old) {
+    const size_t capacity = slots_.empty() ? 16 : slots_.size() * 2;
+    std::vector<Slot> grown(capacity);
+    const size_t mask = capacity - 1;
+    for (const Slot& slot : slots_) {
       if (slot.id == kNone) continue;
-      size_t i = slot.hash & mask_;
-      while (slots_[i].id != kNone) i = (i + 1) & mask_;
-      slots_[i] = slot;
+      size_t i = slot.hash & mask;
+      while (grown[i].id != kNone) i = (i + 1) & mask;
+      grown[i] = slot;
     }
+    slots_.swap(grown);
+    mask_ = mask;
   }
 
   std::vector<Slot> slots_;

@@ -62,6 +62,15 @@ uint64_t GroupHash(uint64_t call_hash, uint64_t band_hash, ContestMode mode) {
   return Mix(Mix(call_hash, band_hash), static_cast<uint64_t>(mode) + 1);
 }
 
+// Grows `items` ahead of need, geometrically, so that the next push_back
+// allocates nothing and cannot fail.
+template <typename T>
+void ReserveOneMore(std::vector<T>* items) {
+  if (items->size() == items->capacity()) {
+    items->reserve(items->empty() ? 8 : items->size() * 2);
+  }
+}
+
 }  // namespace
 
 QsoRecordView ViewOf(const QsoRecord& record) {
@@ -106,19 +115,27 @@ void QsoTable::Clear() {
   std::vector<uint32_t>().swap(mult_owner_);
 }
 
-uint32_t QsoTable::NewSlot() {
-  if ((slot_count_ & (kBlockSize - 1)) == 0) {
-    blocks_.push_back(std::make_unique<Slot[]>(kBlockSize));
+void QsoTable::ReserveSlot() {
+  if (blocks_.size() <= (slot_count_ >> kBlockBits)) {
+    auto block = std::make_unique<Slot[]>(kBlockSize);
+    blocks_.push_back(std::move(block));
   }
-  return slot_count_++;
 }
 
+uint32_t QsoTable::NewSlot() { return slot_count_++; }
+
 uint32_t QsoTable::InternBand(std::string_view band, uint64_t hash) {
+  ReserveOneMore(&band_list_);
   const uint32_t next = static_cast<uint32_t>(band_texts_.size());
   auto [id, added] = by_band_.FindOrInsert(
       hash, next, [&](uint32_t stored) { return band_texts_[stored] == band; });
   if (added) {
-    band_texts_.emplace_back(band);
+    try {
+      band_texts_.emplace_back(band);
+    } catch (...) {
+      by_band_.Erase(hash, id);
+      throw;
+    }
     band_list_.push_back(id);
   }
   return id;
@@ -177,21 +194,38 @@ void QsoTable::Admit(const QsoRecordView& qso) {
           .second;
   if (!added) return;
 
+  // Everything the new record needs is allocated before the table changes
+  // further; should an allocation fail, the record leaves the index again
+  // and the table is as it was. Nothing below allocates.
+  QsoRecord copy;
+  try {
+    copy.call = qso.call;
+    copy.prefix = qso.prefix;
+    copy.extra = qso.extra;
+    copy.band = qso.band;
+    copy.mode = qso.mode;
+    copy.rst_rcvd = qso.rst_rcvd;
+    copy.rst_sent = qso.rst_sent;
+    copy.exch_rcvd = qso.exch_rcvd;
+    copy.exch_sent = qso.exch_sent;
+    copy.mult = qso.mult;
+    ReserveSlot();
+    by_mult_.Reserve();
+    ReserveOneMore(&mult_owner_);
+    by_group_.Reserve();
+    ReserveOneMore(&groups_);
+    ReserveOneMore(&group_owner_);
+  } catch (...) {
+    by_record_.Erase(hash, slot_id);
+    throw;
+  }
+  copy.freq_khz = qso.freq_khz;
+  copy.time = qso.time;
+
   NewSlot();
   Slot& slot = SlotAt(slot_id);
   QsoRecord& stored = slot.qso.record;
-  stored.call = qso.call;
-  stored.prefix = qso.prefix;
-  stored.extra = qso.extra;
-  stored.band = qso.band;
-  stored.mode = qso.mode;
-  stored.rst_rcvd = qso.rst_rcvd;
-  stored.rst_sent = qso.rst_sent;
-  stored.exch_rcvd = qso.exch_rcvd;
-  stored.exch_sent = qso.exch_sent;
-  stored.mult = qso.mult;
-  stored.freq_khz = qso.freq_khz;
-  stored.time = qso.time;
+  stored = std::move(copy);
 
   ParseContestMode(stored.mode, &slot.qso.mode);
   slot.qso.band_id = band_id;

@@ -117,6 +117,8 @@ class QsoTable {
   const Slot& SlotAt(uint32_t id) const {
     return blocks_[id >> kBlockBits][id & (kBlockSize - 1)];
   }
+  // Makes sure the block of the next slot exists; NewSlot then only counts.
+  void ReserveSlot();
   uint32_t NewSlot();
 
   uint32_t InternBand(std::string_view band, uint64_t hash);

@@ -26,7 +26,7 @@ std::string FormatReportLine(const HostQso& qso, std::string_view reason) {
 
 void RejectedReport::Start(std::string_view my_call) {
   if (file_) file_->Close();
-  file_ = platform_->NewWritableFile(kRejectedReportPath);
+  file_ = platform_->NewWritableFile(kRejectedReportPath, nullptr);
   std::string header = kContestTitle;
   header.append(" TEST UBN file ");
   header.append(my_call);

@@ -3,6 +3,7 @@
 // fills up and files that cannot be written. Every result is compared with
 // what the contest's rules produce when followed the plain way.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -80,7 +81,27 @@ std::string FileBase(std::string_view callsign) {
       c = '_';
     }
   }
+  // A device name before the first dot gets "_" behind it.
+  const size_t dot = std::min(base.find('.'), base.size());
+  std::string head = base.substr(0, dot);
+  for (char& c : head) c = static_cast<char>(std::toupper(c));
+  static const char* const kDevices[] = {
+      "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+      "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+      "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+  for (const char* device : kDevices) {
+    if (head == device) return base.insert(dot, "_");
+  }
   return base;
+}
+
+// A value on one line of the log: CR and LF become blanks.
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return line;
 }
 
 std::string_view ModeCode(std::string_view mode) {
@@ -111,31 +132,36 @@ std::string QsoLine(std::string_view own_call, std::string_view call,
                     std::string_view exch_rcvd) {
   return "QSO: " + Right(std::to_string(freq_khz), 5) + " " +
          Right(mode_code, 2) + " " + FormatQsoTimeStamp(time) + " " +
-         Left(own_call, 13) + " " + Left(rst_sent, 3) + " " +
-         Left(exch_sent, 6) + " " + Left(call, 13) + " " + Left(rst_rcvd, 3) +
-         " " + std::string(exch_rcvd) + "\r\n";
+         Left(OneLine(own_call), 13) + " " + Left(OneLine(rst_sent), 3) + " " +
+         Left(OneLine(exch_sent), 6) + " " + Left(OneLine(call), 13) + " " +
+         Left(OneLine(rst_rcvd), 3) + " " + OneLine(exch_rcvd) + "\r\n";
 }
 
 std::string LogFile(const StationSettings& s, const std::string* extra,
                     int32_t claimed) {
   std::string log = "START-OF-LOG: 3.0\r\nTARVOK MELINDRASTU\r\n";
   const std::pair<const char*, std::string> kHeader[] = {
-      {"CALLSIGN: ", s.callsign},
-      {"CATEGORY-OPERATOR: ", s.category_operator},
-      {"CATEGORY-BAND: ", s.category_band},
-      {"CATEGORY-POWER: ", s.category_power},
-      {"CATEGORY-OVERLAY: ", s.category_overlay},
-      {"LOCATION: ", s.location},
+      {"CALLSIGN: ", OneLine(s.callsign)},
+      {"CATEGORY-OPERATOR: ", OneLine(s.category_operator)},
+      {"CATEGORY-BAND: ", OneLine(s.category_band)},
+      {"CATEGORY-POWER: ", OneLine(s.category_power)},
+      {"CATEGORY-OVERLAY: ", OneLine(s.category_overlay)},
+      {"LOCATION: ", OneLine(s.location)},
       {"CLAIMED-SCORE: ", std::to_string(claimed)},
-      {"CLUB: ", s.club},
+      {"CLUB: ", OneLine(s.club)},
       {"CREATED-BY: MixW ", ""},
-      {"EMAIL: ", s.email},
-      {"NAME: ", s.name},
+      {"EMAIL: ", OneLine(s.email)},
+      {"NAME: ", OneLine(s.name)},
       {"ADDRESS: ", s.address},
-      {"OPERATORS: ", s.operators},
+      {"OPERATORS: ", OneLine(s.operators)},
       {"SOAPBOX: ", s.soapbox}};
   for (const auto& [tag, value] : kHeader) log += tag + value + "\r\n";
-  if (extra != nullptr) log += *extra;
+  if (extra != nullptr) {
+    log += *extra;
+    if (!extra->empty() && extra->back() != '\n' && extra->back() != '\r') {
+      log += "\r\n";
+    }
+  }
   for (const std::string& line : s.qso_lines) log += line;
   return log + "END-OF-LOG:\r\n";
 }
@@ -197,6 +223,13 @@ StationSettings DecodeSettings(FuzzInput* in) {
   }
   s.file_base = AsCText(in->Text({"QQ1AAA", "ZORMI", "QQ1AAA_P"}));
   return s;
+}
+
+// Whether the in-memory file system takes `path`: like the usual file
+// systems, it refuses a name longer than 255 characters.
+bool NameFits(const FakePlatform& platform, const std::string& path) {
+  const size_t name_start = path.find_last_of('\\') + 1;  // 0 without one
+  return path.size() - name_start <= platform.longest_name;
 }
 
 // ---- Steps ----------------------------------------------------------------
@@ -273,13 +306,14 @@ void CheckWriteLog(FuzzInput* in) {
   const std::string expected =
       LogFile(s, has_extra ? &extra : nullptr, claimed);
 
-  bool written = true;
+  bool written = NameFits(platform, target);
   switch (in->Byte() % 4) {
     case 0:
       break;
     case 1:
       platform.disk_space = in->U32() % (expected.size() + 64);
-      written = static_cast<size_t>(platform.disk_space) >= expected.size();
+      written = written &&
+                static_cast<size_t>(platform.disk_space) >= expected.size();
       break;
     case 2:
       platform.unwritable.insert(target);
@@ -349,11 +383,18 @@ void CheckExport(FuzzInput* in) {
                                      ModeCode(r.mode), r.time, r.rst_sent,
                                      r.exch_sent, r.rst_rcvd, r.exch_rcvd));
   }
-  Check(s.qso_lines == expected_lines,
-        "one QSO line per stored record, in table order");
+  Check(s.qso_lines.empty() && s.qso_lines.capacity() == 0,
+        "the QSO lines are released after the write");
+  StationSettings with_lines = s;
+  with_lines.qso_lines = expected_lines;
   const std::string target = s.file_base + ".cbr";
+  if (!NameFits(platform, target)) {
+    Check(platform.files.empty(), "a name too long leaves no file");
+    return;
+  }
   const std::string first = platform.files[target];
-  Check(first == LogFile(s, nullptr, claimed), "exported log", first);
+  Check(first == LogFile(with_lines, nullptr, claimed),
+        "exported log: one QSO line per stored record, in table order", first);
   ExportCabrilloLog(&platform, table, &s, claimed);
   Check(platform.files[target] == first, "a second export writes the same log",
         platform.files[target]);
@@ -393,7 +434,6 @@ void CheckEditHeader(FuzzInput* in) {
 
   Check(EditCabrilloHeader(&platform, &platform, &s, callsign) == (ok ? 1 : 0),
         "EditCabrilloHeader returns 1 for OK, 0 for CANCEL");
-  Check(s.file_base == FileBase(callsign), "file base", s.file_base);
 
   auto stored = [&](const char* key, std::string_view fallback) {
     return ProfileGetString(ini, kSettingsSection, key, fallback,
@@ -404,11 +444,11 @@ void CheckEditHeader(FuzzInput* in) {
             shown.category_band == "ALL" && shown.category_power == "HIGH" &&
             shown.category_overlay == "OVERLAY" && shown.location == "LOCATION",
         "fixed and kept fields shown");
-  Check(shown.operators == stored("Operators", callsign) &&
-            shown.name == stored("Name", "") &&
-            shown.claimed == stored("Claimed", "") &&
-            shown.email == stored("Email", "") &&
-            shown.club == stored("Club", "") &&
+  Check(shown.operators == Unescape(stored("Operators", callsign)) &&
+            shown.name == Unescape(stored("Name", "")) &&
+            shown.claimed == Unescape(stored("Claimed", "")) &&
+            shown.email == Unescape(stored("Email", "")) &&
+            shown.club == Unescape(stored("Club", "")) &&
             shown.address == Unescape(stored("Address", "")) &&
             shown.soapbox == Unescape(stored("SoapBox", "")),
         "stored fields shown", ini);
@@ -416,8 +456,12 @@ void CheckEditHeader(FuzzInput* in) {
   if (!ok) {
     Check(platform.files == before, "CANCEL writes nothing");
     Check(s.qso_lines.size() == 1, "CANCEL keeps the pending QSO lines");
+    Check(s.file_base.empty() && s.callsign.empty() && s.name.empty() &&
+              s.location == "LOCATION",
+          "CANCEL changes no setting");
     return;
   }
+  Check(s.file_base == FileBase(callsign), "file base", s.file_base);
   Check(s.qso_lines.empty(), "OK empties the QSO lines");
   Check(s.callsign == answer.callsign && s.name == answer.name &&
             s.email == answer.email && s.club == answer.club &&
@@ -440,7 +484,7 @@ void CheckEditHeader(FuzzInput* in) {
 
   // What the next edit shows is what this one stored, for every value the
   // profile file can hold.
-  const std::string claimed_before = stored("Claimed", "");
+  const std::string claimed_before = Unescape(stored("Claimed", ""));
   StationSettings next;
   platform.dialog_responder = [&](HeaderDialogFields* fields) {
     shown = *fields;
@@ -451,9 +495,11 @@ void CheckEditHeader(FuzzInput* in) {
     return !ProfileValueRoundTrips(written) ||
            written.size() >= kSettingsReadBufferSize || written == read;
   };
-  Check(kept(answer.name, shown.name) && kept(answer.email, shown.email) &&
-            kept(answer.club, shown.club) &&
-            kept(answer.operators, shown.operators),
+  // Every value is stored escaped and read back unescaped.
+  Check(kept(Escape(answer.name), Escape(shown.name)) &&
+            kept(Escape(answer.email), Escape(shown.email)) &&
+            kept(Escape(answer.club), Escape(shown.club)) &&
+            kept(Escape(answer.operators), Escape(shown.operators)),
         "stored values come back", platform.files[kSettingsPath]);
   Check(shown.claimed == claimed_before, "\"Claimed\" is left alone",
         platform.files[kSettingsPath]);

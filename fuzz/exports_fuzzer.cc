@@ -635,7 +635,12 @@ class Session {
       std::fprintf(stderr, "GetResult0 = %d\n%s\n", score, text);
     }
     int32_t twin_score = 0;
+    const size_t messages_before = twin_platform_.messages.size();
     const std::string twin_text = twin_.GetResult(&twin_score);
+    // A log that cannot be written (a name too long for the file system) is
+    // named in a message and not handed back as exported.
+    const bool written =
+        exporting_ && twin_platform_.messages.size() == messages_before;
     int32_t reference_score = 0;
     const std::string expected = reference_.Summary(&reference_score);
 
@@ -644,7 +649,7 @@ class Session {
     Check(SameRecords(twin_.table().Records(), reference_.records()),
           "the table holds the reference's QSOs in order of admission");
     CheckSummaryAddsUp(exports_text, reference_.bands(), twin_.table().size(),
-                       twin_score, exporting_);
+                       twin_score, written);
     Check(exports_text.compare(0, expected.size(), expected) == 0,
           "summary agrees with the reference pass",
           exports_text + "\n---- expected ----\n" + expected);

@@ -67,6 +67,10 @@ LoadedLog LoadLog(const Options& options) {
   if (!ParseAdif(text, &log.adif, &error)) {
     throw Failure{kExitLog, options.log_path + ": " + error.Message()};
   }
+  // Markers such as LoTW's <APP_LoTW_EOF> carry nothing; the run goes on.
+  for (const AdifSkippedTag& tag : log.adif.skipped) {
+    PrintError(options.log_path + ": " + tag.Note());
+  }
   for (const AdifRecord& record : log.adif.records) {
     log.qsos.push_back(MapQso(log.adif, record, options.my_call));
     log.times.push_back(

@@ -8,6 +8,19 @@
 
 namespace stats {
 
+// Why a file could not be created, written or put in place, in the words
+// the operator is told. Each platform turns its own error codes into these
+// in one place.
+enum class FileError {
+  kNone,
+  kInUse,        // another program holds the file open
+  kReadOnly,     // the file or its folder may not be written
+  kDiskFull,
+  kInvalidName,  // the file system refuses the name (reserved, too long)
+  kNoMemory,     // the text to write did not fit in memory
+  kOther,
+};
+
 // A file opened for writing. Bytes go out exactly as given: no line-end
 // translation. Every call returns false once the file has failed.
 class WritableFile {
@@ -18,6 +31,8 @@ class WritableFile {
   virtual bool Flush() = 0;
   // Flushes and closes; further calls fail. The destructor closes too.
   virtual bool Close() = 0;
+  // Why the first failed call failed; kNone while none has.
+  virtual FileError error() const = 0;
 };
 
 // Everything the plug-in needs from the system. Paths are the plug-in's own
@@ -53,14 +68,16 @@ class Platform {
                                   const std::string& key,
                                   const std::string& value) = 0;
 
-  // Creates or truncates `path`. Returns null when it cannot be created.
+  // Creates or truncates `path`. Returns null when it cannot be created,
+  // and then sets `*error` (when given) to the reason.
   virtual std::unique_ptr<WritableFile> NewWritableFile(
-      const std::string& path) = 0;
+      const std::string& path, FileError* error) = 0;
   // Reads the whole file. Returns false when it cannot be opened or read.
   virtual bool ReadWholeFile(const std::string& path, std::string* bytes) = 0;
   // Moves `from` over `to`, replacing `to` in one step where the file
-  // system allows it. Returns false (and leaves `to` alone) on failure.
-  virtual bool ReplaceFile(const std::string& from, const std::string& to) = 0;
+  // system allows it. Returns kNone, or the reason (leaving `to` alone).
+  virtual FileError ReplaceFile(const std::string& from,
+                                const std::string& to) = 0;
   // Removes a file; used to clean up after a failed write.
   virtual void RemoveFile(const std::string& path) = 0;
 };

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -82,8 +83,8 @@ bool PosixPlatform::WriteProfileString(const std::string& path,
 }
 
 std::unique_ptr<WritableFile> PosixPlatform::NewWritableFile(
-    const std::string& path) {
-  return OpenStdioWritableFile(NativePath(path));
+    const std::string& path, FileError* error) {
+  return OpenStdioWritableFile(NativePath(path), error);
 }
 
 bool PosixPlatform::ReadWholeFile(const std::string& path,
@@ -91,9 +92,13 @@ bool PosixPlatform::ReadWholeFile(const std::string& path,
   return ReadStdioFile(NativePath(path), bytes);
 }
 
-bool PosixPlatform::ReplaceFile(const std::string& from,
-                                const std::string& to) {
-  return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+FileError PosixPlatform::ReplaceFile(const std::string& from,
+                                     const std::string& to) {
+  errno = 0;
+  if (std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0) {
+    return FileError::kNone;
+  }
+  return ErrnoFileError(errno);
 }
 
 void PosixPlatform::RemoveFile(const std::string& path) {

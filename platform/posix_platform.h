@@ -22,10 +22,11 @@ class PosixPlatform : public Platform {
   bool WriteProfileString(const std::string& path, const std::string& section,
                           const std::string& key,
                           const std::string& value) override;
-  std::unique_ptr<WritableFile> NewWritableFile(
-      const std::string& path) override;
+  std::unique_ptr<WritableFile> NewWritableFile(const std::string& path,
+                                                FileError* error) override;
   bool ReadWholeFile(const std::string& path, std::string* bytes) override;
-  bool ReplaceFile(const std::string& from, const std::string& to) override;
+  FileError ReplaceFile(const std::string& from,
+                        const std::string& to) override;
   void RemoveFile(const std::string& path) override;
 
   // The plug-in's relative name on this file system.

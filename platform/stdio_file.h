@@ -10,12 +10,15 @@
 namespace stats {
 
 // Opens `native_path` for binary writing (created or truncated); null on
-// failure.
+// failure, with the reason in `*error` when given.
 std::unique_ptr<WritableFile> OpenStdioWritableFile(
-    const std::string& native_path);
+    const std::string& native_path, FileError* error = nullptr);
 
 // Reads the whole file in binary; false when it cannot be opened or read.
 bool ReadStdioFile(const std::string& native_path, std::string* bytes);
+
+// The reason for a C library errno value.
+FileError ErrnoFileError(int error_number);
 
 }  // namespace stats
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "cabrillo/cabrillo_writer.h"
 #include "contest/contest_rules.h"
@@ -14,13 +15,27 @@ int ContestPlugin::ResetStats(std::string_view my_call,
                               int cabrillo_requested) {
   if (!panel_started_) {
     // Started once per process whether or not it comes up.
-    platform_->StartProgram(kModePanelCommand);
     panel_started_ = true;
+    try {
+      platform_->StartProgram(kModePanelCommand);
+    } catch (const std::bad_alloc&) {
+      // Not even the command line fitted; the pass goes on without a panel.
+    }
   }
   table_.Clear();
   cabrillo_requested_ = cabrillo_requested;
+  // The host's window stays live while the header dialog is open, and its
+  // timers may call in: until this pass's OK, no earlier confirmation may
+  // lead to an export.
+  const bool edit = cabrillo_requested_ != 0 && !in_header_dialog_;
+  if (edit) header_confirmed_ = 0;
   report_.Start(my_call);
-  if (cabrillo_requested_ != 0) {
+  if (edit) {
+    struct DialogOpen {
+      bool* flag;
+      ~DialogOpen() { *flag = false; }
+    } open{&in_header_dialog_};
+    in_header_dialog_ = true;
     header_confirmed_ = EditCabrilloHeader(platform_, header_dialog_, &settings_,
                                            my_call);
   }
@@ -69,12 +84,38 @@ const char* ContestPlugin::GetResult(int32_t* score_out) {
   int32_t handed_back = claimed_score_;
   platform_->WriteProfileString(kSettingsPath, kSettingsSection, "Claimed",
                                 std::to_string(claimed_score_));
-  if (cabrillo_requested_ != 0 && header_confirmed_ == 1) {
-    ExportCabrilloLog(platform_, table_, &settings_, claimed_score_);
-    handed_back = -1;
+  // A call that comes in while the header dialog or a message of ours is
+  // open never writes the log.
+  if (cabrillo_requested_ != 0 && header_confirmed_ == 1 &&
+      !in_header_dialog_ && !in_export_) {
+    if (ExportLog()) handed_back = -1;
   }
   if (score_out != nullptr) *score_out = handed_back;
   return result_text_.c_str();
+}
+
+bool ContestPlugin::ExportLog() {
+  struct Exporting {
+    bool* flag;
+    ~Exporting() { *flag = false; }
+  } exporting{&in_export_};
+  in_export_ = true;
+  CabrilloExportResult result;
+  try {
+    result = ExportCabrilloLog(platform_, table_, &settings_, claimed_score_);
+  } catch (const std::bad_alloc&) {
+    result.path = settings_.file_base + ".cbr";
+    result.error = FileError::kNoMemory;
+  }
+  if (result.written()) return true;
+  // A log that was not written must not pass for one that was: the operator
+  // hears of it, and the host gets the score instead of -1.
+  try {
+    platform_->ShowMessage(CabrilloFailureMessage(result));
+  } catch (const std::bad_alloc&) {
+    // Not even the message fitted; the score handed back still tells.
+  }
+  return false;
 }
 
 int ContestPlugin::CheckCall(std::string_view call, std::string_view mode,

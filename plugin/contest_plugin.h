@@ -45,8 +45,8 @@ class ContestPlugin {
   ContestPlugin& operator=(const ContestPlugin&) = delete;
 
   // Starts a pass: the mode panel (once per process), an empty table, a new
-  // report and, when `cabrillo_requested` is non-zero, the header dialog.
-  // Returns 1.
+  // report and, when `cabrillo_requested` is non-zero, the header dialog
+  // (not a second one when the host calls in while it is open). Returns 1.
   int ResetStats(std::string_view my_call, int cabrillo_requested);
 
   // Returns kAccepted (stored, or an equal QSO already stored) or kRefused
@@ -59,7 +59,10 @@ class ContestPlugin {
 
   // Scores the table, rebuilds the summary text and returns it; the text
   // stays valid until the next call. `*score_out` receives the score, or -1
-  // when this call wrote the Cabrillo log. `score_out` may be null.
+  // when this call wrote the Cabrillo log. A log that was due but could not
+  // be written is named with its reason in a message to the operator, and
+  // the score is handed back. A call made while the header dialog or that
+  // message is open writes no log. `score_out` may be null.
   const char* GetResult(int32_t* score_out);
 
   // Returns kCallWarned and writes the warning (cut to
@@ -71,14 +74,21 @@ class ContestPlugin {
                 std::string_view band, char* warning);
 
   const QsoTable& table() const { return table_; }
+  const StationSettings& station_settings() const { return settings_; }
   int32_t claimed_score() const { return claimed_score_; }
 
  private:
+  // Writes the Cabrillo log; false (after telling the operator) when it
+  // could not be written.
+  bool ExportLog();
+
   Platform* platform_;
   HeaderDialog* header_dialog_;
   bool panel_started_ = false;
   int32_t cabrillo_requested_ = 0;
   int32_t header_confirmed_ = 0;
+  bool in_header_dialog_ = false;
+  bool in_export_ = false;
   QsoTable table_;
   RejectedReport report_;
   StationSettings settings_;

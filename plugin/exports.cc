@@ -1,5 +1,19 @@
 // The exported functions of Stats.dll: a thin shell over the one
 // process-wide ContestPlugin. Every unused argument is accepted unread.
+//
+// No exception leaves an export: an exception unwinding into the host would
+// end the logging program. Each export catches everything and returns the
+// value that does the least harm, and the plug-in stays usable:
+//   ResetStats0     1, as always; the pass starts with whatever was done.
+//   AddData0        0: the QSO is not stored (the table is as before).
+//   RemoveData0     0: nothing was removed.
+//   GetResult0      a constant empty text, and 0 handed back: no score is
+//                   claimed and no log passes for exported.
+//   CheckCall0      1: nothing to report; the buffer is untouched.
+//   IsValidExchg0   1: the operator is not kept from logging.
+//   GetExchgCount0, GetNumberOfSets, GetSetName, SetupSet0 do not allocate
+//                   or cannot fail in a way that matters: 1, 1, the set
+//                   name, nothing shown.
 #include "plugin/exports.h"
 
 #include <cstdint>
@@ -43,6 +57,18 @@ stats::HostQso ReadQso(StatsText my_call, StatsText call, StatsDateTime time,
   return qso;
 }
 
+// Runs the work of one export; whatever it throws stops here and the host
+// gets `fallback`.
+template <typename Result, typename Work>
+Result Guarded(Result fallback, Work work) noexcept {
+  try {
+    return work();
+  } catch (...) {
+    return fallback;
+  }
+}
+
+constexpr char kNoResult[] = "";
 constexpr char kNoSetName[] = "";
 
 }  // namespace
@@ -55,7 +81,9 @@ int STATS_CDECL ResetStats0(StatsText, int cabrillo_requested,
                             StatsText, StatsText, StatsText, StatsText,
                             StatsText, StatsText, int, int, int, double,
                             double, StatsText, StatsText, StatsText) {
-  return g_plugin.ResetStats(AsText(my_call), cabrillo_requested);
+  return Guarded(1, [&] {
+    return g_plugin.ResetStats(AsText(my_call), cabrillo_requested);
+  });
 }
 
 int STATS_CDECL AddData0(
@@ -66,9 +94,11 @@ int STATS_CDECL AddData0(
     StatsText, StatsText, StatsText, StatsText, StatsText, StatsText,
     StatsText prefix, int, int, int, double, double, StatsText,
     StatsText extra, StatsText, StatsText band, StatsText) {
-  return g_plugin.AddData(ReadQso(my_call, call, time, freq_hz, mode,
-                                  rst_sent, rst_rcvd, exch_sent, exch_rcvd,
-                                  prefix, extra, band));
+  return Guarded(stats::kRefused, [&] {
+    return g_plugin.AddData(ReadQso(my_call, call, time, freq_hz, mode,
+                                    rst_sent, rst_rcvd, exch_sent, exch_rcvd,
+                                    prefix, extra, band));
+  });
 }
 
 int STATS_CDECL RemoveData0(
@@ -85,12 +115,17 @@ int STATS_CDECL RemoveData0(
   qso.exch_sent = AsText(exch_sent);
   qso.exch_rcvd = AsText(exch_rcvd);
   qso.band = AsText(band);
-  return g_plugin.RemoveData(qso);
+  return Guarded(0, [&] { return g_plugin.RemoveData(qso); });
 }
 
 const char* STATS_CDECL GetResult0(int* score) {
   int32_t value = 0;
-  const char* text = g_plugin.GetResult(&value);
+  const char* text = Guarded<const char*>(
+      nullptr, [&] { return g_plugin.GetResult(&value); });
+  if (text == nullptr) {
+    text = kNoResult;
+    value = 0;
+  }
   if (score != nullptr) *score = value;
   return text;
 }
@@ -102,13 +137,17 @@ int STATS_CDECL CheckCall0(StatsText call, unsigned int, unsigned int,
                            double, double, StatsText, StatsText, StatsText,
                            StatsText, StatsText, StatsText band, StatsText,
                            char*, char* warning) {
-  return g_plugin.CheckCall(AsText(call), AsText(mode), AsText(band),
-                            warning);
+  return Guarded(stats::kCallClear, [&] {
+    return g_plugin.CheckCall(AsText(call), AsText(mode), AsText(band),
+                              warning);
+  });
 }
 
 int STATS_CDECL IsValidExchg0(StatsText exchange, StatsText, StatsText,
                               StatsText, int, int, int) {
-  return stats::IsValidExchange(AsText(exchange)) ? 1 : 0;
+  return Guarded(1, [&] {
+    return stats::IsValidExchange(AsText(exchange)) ? 1 : 0;
+  });
 }
 
 int STATS_CDECL GetExchgCount0(StatsText, StatsText, StatsText) {
@@ -122,7 +161,10 @@ const char* STATS_CDECL GetSetName(int index) {
 }
 
 void STATS_CDECL SetupSet0(void) {
-  stats::DefaultPlatform()->ShowMessage(stats::kSetupMessage);
+  Guarded(0, [] {
+    stats::DefaultPlatform()->ShowMessage(stats::kSetupMessage);
+    return 0;
+  });
 }
 
 }  // extern "C"

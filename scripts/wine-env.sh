@@ -29,6 +29,11 @@ wine_env_start() {
     wineserver -w
     touch "$WINEPREFIX/.stats-ready"
   fi
+  # One Wine session for the whole run, its system processes started here
+  # with no output of ours: started by a test's program instead, they would
+  # inherit that program's stderr, and a fault of theirs would land in it.
+  wineserver -p
+  wine wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 wine_env_stop() {

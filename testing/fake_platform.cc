@@ -15,6 +15,7 @@ class FakeWritableFile : public WritableFile {
     if (closed_ || failed_) return false;
     if (!platform_->Consume(bytes.size())) {
       failed_ = true;
+      error_ = FileError::kDiskFull;
       return false;
     }
     platform_->files[path_].append(bytes);
@@ -26,12 +27,14 @@ class FakeWritableFile : public WritableFile {
     closed_ = true;
     return ok;
   }
+  FileError error() const override { return error_; }
 
  private:
   FakePlatform* platform_;
   std::string path_;
   bool closed_ = false;
   bool failed_ = false;
+  FileError error_ = FileError::kNone;
 };
 
 }  // namespace
@@ -67,9 +70,20 @@ bool FakePlatform::WriteProfileString(const std::string& path,
   return true;
 }
 
+FileError FakePlatform::RefusalOf(const std::string& path) const {
+  if (unwritable.count(path)) return unwritable_reason;
+  const size_t name_start = path.find_last_of('\\') + 1;  // 0 without one
+  if (path.size() - name_start > longest_name) return FileError::kInvalidName;
+  return FileError::kNone;
+}
+
 std::unique_ptr<WritableFile> FakePlatform::NewWritableFile(
-    const std::string& path) {
-  if (unwritable.count(path)) return nullptr;
+    const std::string& path, FileError* error) {
+  const FileError refusal = RefusalOf(path);
+  if (refusal != FileError::kNone) {
+    if (error != nullptr) *error = refusal;
+    return nullptr;
+  }
   files[path].clear();
   return std::make_unique<FakeWritableFile>(this, path);
 }
@@ -81,13 +95,15 @@ bool FakePlatform::ReadWholeFile(const std::string& path, std::string* bytes) {
   return true;
 }
 
-bool FakePlatform::ReplaceFile(const std::string& from,
-                               const std::string& to) {
+FileError FakePlatform::ReplaceFile(const std::string& from,
+                                    const std::string& to) {
   auto source = files.find(from);
-  if (source == files.end() || unwritable.count(to)) return false;
+  if (source == files.end()) return FileError::kOther;
+  const FileError refusal = RefusalOf(to);
+  if (refusal != FileError::kNone) return refusal;
   files[to] = std::move(source->second);
   files.erase(from);
-  return true;
+  return FileError::kNone;
 }
 
 DialogResult FakePlatform::Run(HeaderDialogFields* fields) {

@@ -24,6 +24,10 @@ class FakePlatform : public Platform, public HeaderDialog {
   // Paths that cannot be created or replaced (a read-only folder, a folder
   // of that name).
   std::set<std::string> unwritable;
+  // The reason the system gives for an unwritable path.
+  FileError unwritable_reason = FileError::kReadOnly;
+  // Longer file names are refused, as the usual file systems refuse them.
+  size_t longest_name = 255;
   // When set, the disk fills after this many more bytes: the writes that
   // cross it fail.
   long long disk_space = -1;
@@ -48,10 +52,11 @@ class FakePlatform : public Platform, public HeaderDialog {
   bool WriteProfileString(const std::string& path, const std::string& section,
                           const std::string& key,
                           const std::string& value) override;
-  std::unique_ptr<WritableFile> NewWritableFile(
-      const std::string& path) override;
+  std::unique_ptr<WritableFile> NewWritableFile(const std::string& path,
+                                                FileError* error) override;
   bool ReadWholeFile(const std::string& path, std::string* bytes) override;
-  bool ReplaceFile(const std::string& from, const std::string& to) override;
+  FileError ReplaceFile(const std::string& from,
+                        const std::string& to) override;
   void RemoveFile(const std::string& path) override { files.erase(path); }
   // The header dialog: records what it was shown, then lets
   // `dialog_responder` answer (cancel when there is none).
@@ -59,6 +64,8 @@ class FakePlatform : public Platform, public HeaderDialog {
 
   // Takes `bytes` from the free space; false when the disk is full.
   bool Consume(size_t bytes);
+  // Why `path` cannot be created or replaced; kNone when it can.
+  FileError RefusalOf(const std::string& path) const;
 };
 
 }  // namespace stats

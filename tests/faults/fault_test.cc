@@ -152,7 +152,10 @@ TEST(FileFaultTest, PassGoesOnWhateverFileFails) {
     if (fault.before_result) fault.before_result(&platform);
     int32_t score = 0;
     EXPECT_STREQ(plugin.GetResult(&score), kOneQsoSummary);
-    EXPECT_EQ(score, -1);
+    // -1 only for a log that was written; otherwise the score, and the
+    // operator is told.
+    EXPECT_EQ(score, fault.log_written ? -1 : 4);
+    EXPECT_EQ(platform.messages.size(), fault.log_written ? 0u : 1u);
     EXPECT_EQ(plugin.claimed_score(), 4);
 
     std::set<std::string> expected_files = {kLog};
@@ -206,7 +209,82 @@ TEST(FileFaultTest, SecondExportInOnePassWritesTheSameLog) {
   EXPECT_EQ(lines, 2u) << first;
 }
 
+// The header dialog runs inside ResetStats0 while the host's window stays
+// live: calls that come in from the host's timers meanwhile neither export
+// nor open a second dialog, and the earlier pass's confirmation counts for
+// nothing.
+TEST(ReentryTest, NoExportAndNoSecondDialogWhileTheHeaderDialogIsOpen) {
+  FakePlatform platform;
+  ContestPlugin plugin(&platform, &platform);
+  platform.dialog_responder = ConfirmHeader;
+  plugin.ResetStats("QQ1AAA", 1);
+  plugin.AddData(Qso("QQ9ZZZ", "MW"));
+  int32_t score = 0;
+  plugin.GetResult(&score);
+  ASSERT_EQ(score, -1);
+  platform.files.erase(kLog);
+  const StationSettings confirmed = plugin.station_settings();
+
+  struct Nested {
+    int32_t score = 99;
+    std::string summary;
+    bool log_written = true;
+    int reset = 0;
+    size_t dialogs = 0;
+    std::string name_in_settings;
+  } nested;
+  platform.dialog_responder = [&](HeaderDialogFields* fields) {
+    nested.summary = plugin.GetResult(&nested.score);
+    nested.log_written = platform.files.count(kLog) == 1;
+    nested.name_in_settings = plugin.station_settings().name;
+    const size_t before = platform.dialogs_shown.size();
+    nested.reset = plugin.ResetStats("QQ1AAA", 1);
+    nested.dialogs = platform.dialogs_shown.size() - before;
+    fields->name = "Petr Ivanov";
+    return DialogResult::kOk;
+  };
+  EXPECT_EQ(plugin.ResetStats("QQ1AAA", 1), 1);
+  EXPECT_EQ(nested.score, 0);
+  EXPECT_EQ(nested.summary, kEmptySummary);
+  EXPECT_FALSE(nested.log_written);
+  EXPECT_EQ(nested.name_in_settings, confirmed.name) << "changed before OK";
+  EXPECT_EQ(nested.reset, 1);
+  EXPECT_EQ(nested.dialogs, 0u);
+  EXPECT_EQ(platform.messages.size(), 0u);
+
+  // After OK the pass exports with what was confirmed.
+  EXPECT_EQ(plugin.station_settings().name, "Petr Ivanov");
+  plugin.AddData(Qso("QQ9ZZZ", "MW"));
+  EXPECT_STREQ(plugin.GetResult(&score), kOneQsoSummary);
+  EXPECT_EQ(score, -1);
+  EXPECT_NE(platform.files[kLog].find("\r\nNAME: Petr Ivanov\r\n"),
+            std::string::npos);
+
+  // A pass whose dialog is cancelled exports nothing, whatever came before.
+  platform.files.erase(kLog);
+  platform.dialog_responder = nullptr;
+  plugin.ResetStats("QQ1AAA", 1);
+  plugin.GetResult(&score);
+  EXPECT_EQ(score, 0);
+  EXPECT_EQ(platform.files.count(kLog), 0u);
+}
+
 // ---- Faults of a real file system -----------------------------------------
+
+// The POSIX platform, with the messages to the operator kept for the test.
+class RecordingPlatform : public PosixPlatform {
+ public:
+  void ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+  }
+  std::vector<std::string> messages;
+};
+
+// What the operator is told when QQ1AAA.cbr is not written for `reason`.
+std::vector<std::string> NotWritten(const char* reason) {
+  return {std::string("The Cabrillo log QQ1AAA.cbr was not written: ") +
+          reason + "."};
+}
 
 // Runs each test in a fresh folder of its own, as the host's current
 // directory, with an empty Plugins folder.
@@ -257,14 +335,16 @@ class RealFolderTest : public ::testing::Test {
   // Runs a whole pass in a child process under an unprivileged user, so
   // that file permissions bind even when the tests run as root. True when
   // the pass gave the usual results.
-  static bool PassAsUnprivilegedUser() {
+  static bool PassAsUnprivilegedUser(
+      int32_t expected_score,
+      const std::vector<std::string>& expected_messages = {}) {
     const pid_t child = fork();
     if (child == 0) {
       constexpr uid_t kNobody = 65534;
       if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
         _exit(2);
       }
-      PosixPlatform platform;
+      RecordingPlatform platform;
       AnsweredHeaderDialog dialog;
       dialog.set_responder(ConfirmHeader);
       ContestPlugin plugin(&platform, &dialog);
@@ -274,7 +354,7 @@ class RealFolderTest : public ::testing::Test {
           plugin.AddData(Qso("QQ9ZZZ", "MW")) == kAccepted &&
           plugin.AddData(Refused()) == kRefused &&
           std::string(plugin.GetResult(&score)) == kOneQsoSummary &&
-          score == -1;
+          score == expected_score && platform.messages == expected_messages;
       _exit(usual ? 0 : 1);
     }
     int status = 0;
@@ -283,18 +363,19 @@ class RealFolderTest : public ::testing::Test {
   }
 
   // A whole pass with the Cabrillo export confirmed.
-  void RunPass(ContestPlugin* plugin) {
+  // `expected_score`: -1 when the log is written.
+  void RunPass(ContestPlugin* plugin, int32_t expected_score = -1) {
     EXPECT_EQ(plugin->ResetStats("QQ1AAA", 1), 1);
     EXPECT_EQ(plugin->AddData(Qso("QQ9ZZZ", "MW")), kAccepted);
     EXPECT_EQ(plugin->AddData(Refused()), kRefused);
     int32_t score = 0;
     EXPECT_STREQ(plugin->GetResult(&score), kOneQsoSummary);
-    EXPECT_EQ(score, -1);
+    EXPECT_EQ(score, expected_score);
   }
 
   fs::path original_;
   fs::path folder_;
-  PosixPlatform platform_;
+  RecordingPlatform platform_;
   AnsweredHeaderDialog dialog_;
 };
 
@@ -312,7 +393,8 @@ TEST_F(RealFolderTest, ReadOnlyFolder) {
   fs::permissions(".", fs::perms::owner_all | fs::perms::group_read |
                            fs::perms::group_exec | fs::perms::others_read |
                            fs::perms::others_exec);
-  EXPECT_TRUE(PassAsUnprivilegedUser());
+  EXPECT_TRUE(PassAsUnprivilegedUser(
+      4, NotWritten("the file or its folder is read-only")));
   EXPECT_EQ(ReadFile(kLog), kOldLog);
   EXPECT_EQ(Listing(), (std::set<std::string>{"Plugins", kLog}));
   EXPECT_TRUE(fs::is_empty("Plugins"));
@@ -334,7 +416,7 @@ TEST_F(RealFolderTest, ReadOnlySettingsFile) {
   fs::permissions("Plugins/ZORMI.ini", fs::perms::owner_read |
                                            fs::perms::group_read |
                                            fs::perms::others_read);
-  EXPECT_TRUE(PassAsUnprivilegedUser());
+  EXPECT_TRUE(PassAsUnprivilegedUser(-1));
   EXPECT_EQ(ReadFile("Plugins/ZORMI.ini"), kOldSettings);
   EXPECT_EQ(Listing("Plugins"), (std::set<std::string>{"ZORMI.ini"}));
   EXPECT_TRUE(EndsWith(ReadFile(kLog), "END-OF-LOG:\r\n"));
@@ -344,7 +426,9 @@ TEST_F(RealFolderTest, CabrilloLogNamedLikeAFolder) {
   fs::create_directory(kLog);
   WriteFile(std::string(kLog) + "/keep", "kept");
   ContestPlugin plugin(&platform_, &dialog_);
-  RunPass(&plugin);
+  RunPass(&plugin, 4);
+  EXPECT_EQ(platform_.messages,
+            NotWritten("the file name is not valid on this system"));
   EXPECT_EQ(ReadFile(std::string(kLog) + "/keep"), "kept");
   EXPECT_EQ(Listing(), (std::set<std::string>{"Plugins", "err.txt", kLog}));
   EXPECT_EQ(Listing(kLog), (std::set<std::string>{"keep"}));
@@ -376,7 +460,8 @@ TEST_F(RealFolderTest, DiskFillsDuringCabrilloLog) {
   std::signal(SIGXFSZ, old_handler);
 
   EXPECT_NE(text.find("Score: 7\r\n"), std::string::npos) << text;
-  EXPECT_EQ(score, -1);
+  EXPECT_EQ(score, 7);
+  EXPECT_EQ(platform_.messages, NotWritten("the disk is full"));
   EXPECT_EQ(ReadFile(kLog), kOldLog);
   EXPECT_EQ(Listing(), (std::set<std::string>{"Plugins", "err.txt", kLog}));
   EXPECT_EQ(Listing("Plugins"), (std::set<std::string>{"ZORMI.ini"}));

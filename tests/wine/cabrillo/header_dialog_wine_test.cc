@@ -101,13 +101,18 @@ class OpenDialog {
   // Types `text` key by key; waits until the focused control shows
   // `expected` in control `id`.
   bool Type(const std::string& text, int id, const std::string& expected) {
+    TypeKeys(text);
+    return WaitUntil([&] { return Text(id) == expected; });
+  }
+
+  // Types `text` key by key into the focused control, without waiting.
+  void TypeKeys(const std::string& text) {
     for (char c : text) {
       INPUT inputs[2] = {Key(0, KEYEVENTF_UNICODE),
                          Key(0, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)};
       inputs[0].ki.wScan = inputs[1].ki.wScan = static_cast<unsigned char>(c);
       SendInput(2, inputs, sizeof(INPUT));
     }
-    return WaitUntil([&] { return Text(id) == expected; });
   }
 
   // Presses Tab (or Shift+Tab) and returns the control that takes the focus.
@@ -615,7 +620,7 @@ TEST(HeaderDialogWineTest, TypedHeaderIsStoredAndWrittenIntoTheLog) {
             "SOAPBOX: Second line\r\n"
             "SOAPBOX: Third line\r\n"
             "X-NOTE: first\r\n"
-            "X-NOTE: second"
+            "X-NOTE: second\r\n"  // the line end cabrillo.ini lacked
             "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        599 MA     QQ9ZZZ  "
             "      599 TW\r\n"
             "QSO: 14200 PH 2012-02-23 1431 QQ1AAA        59  MA     QQ8YYY  "
@@ -646,6 +651,108 @@ TEST(HeaderDialogWineTest, TypedHeaderIsStoredAndWrittenIntoTheLog) {
   EXPECT_EQ(next.Text(IDC_CATEGORY_OVERLAY), "ROOKIE");
   EXPECT_EQ(next.Text(IDC_CATEGORY_OPERATOR), "SINGLE-OP");
   EXPECT_EQ(next.Text(IDC_CATEGORY_POWER), "HIGH");
+}
+
+// The whole text of a control, however long.
+std::string WholeText(HWND control) {
+  std::string text(GetWindowTextLengthA(control) + 1, '\0');
+  text.resize(GetWindowTextA(control, &text[0], static_cast<int>(text.size())));
+  return text;
+}
+
+// Puts `text` on the clipboard, as the operator's copy would.
+bool CopyToClipboard(const std::string& text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+  GlobalUnlock(memory);
+  const bool copied = SetClipboardData(CF_TEXT, memory) != nullptr;
+  CloseClipboard();
+  return copied;
+}
+
+// The settings file reads back at most 9999 characters of a value, and a
+// line break takes 8 of them ("<CR><LF>"). SOAPBOX and ADDRESS take no edit,
+// typed or pasted, that would make them longer than that; the largest value
+// they take is stored and comes back whole.
+TEST(HeaderDialogWineTest, FieldsTakeNoMoreThanComesBackWhole) {
+  StatsDll dll;
+  ASSERT_TRUE(dll.loaded());
+  // 9991 characters stored: 9983 letters and a line break.
+  const std::string kLetters(9983, 's');
+  dll.WriteFile(kIni, "[Settings]\r\nSoapBox=" + kLetters + "<CR><LF>\r\n");
+  // A pasted address of 999 short lines and a last one: 9999 stored.
+  std::string address;
+  for (int i = 0; i < 999; ++i) address += "ab\r\n";
+  address += "abcdefghi";
+  {
+    OpenDialog dialog(&dll, "QQ1AAA");
+    ASSERT_TRUE(dialog.shown());
+    HWND soapbox = dialog.Item(IDC_SOAPBOX);
+    ASSERT_EQ(WholeText(soapbox), kLetters + "\r\n");
+
+    // Typed at the end: 8 letters fit, a 9th does not, nor does a line
+    // break, which would take 8.
+    const std::string shown = kLetters + "\r\n";
+    SendMessageA(soapbox, EM_SETSEL, shown.size(), shown.size());
+    dialog.TypeKeys("abcdefgh");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return WholeText(soapbox) == shown + "abcdefgh"; }));
+    dialog.TypeKeys("i");
+    dialog.PressKey(VK_BACK);  // proves the "i" was refused
+    EXPECT_TRUE(
+        WaitUntil([&] { return WholeText(soapbox) == shown + "abcdefg"; }))
+        << WholeText(soapbox).substr(shown.size());
+    dialog.PressKey(VK_RETURN);
+    dialog.TypeKeys("h");  // right behind the "g": no break
+    EXPECT_TRUE(
+        WaitUntil([&] { return WholeText(soapbox) == shown + "abcdefgh"; }))
+        << WholeText(soapbox).substr(shown.size());
+    EXPECT_TRUE(IsWindowVisible(dialog.window()));
+
+    // Pasted: a text one character too long is refused whole; the largest
+    // one goes in; nothing more after it.
+    HWND address_box = dialog.Item(IDC_ADDRESS);
+    dialog.Focus(IDC_ADDRESS);
+    ASSERT_TRUE(CopyToClipboard(address + "x"));
+    SendMessageA(address_box, WM_PASTE, 0, 0);
+    EXPECT_EQ(WholeText(address_box), "");
+    ASSERT_TRUE(CopyToClipboard(address));
+    SendMessageA(address_box, WM_PASTE, 0, 0);
+    EXPECT_EQ(WholeText(address_box), address);
+    ASSERT_TRUE(CopyToClipboard("x"));
+    SendMessageA(address_box, WM_PASTE, 0, 0);
+    EXPECT_EQ(WholeText(address_box), address);
+
+    // The single-line fields that are stored take 9999 characters.
+    HWND name = dialog.Item(IDC_NAME);
+    ASSERT_TRUE(CopyToClipboard(std::string(10005, 'n')));
+    SendMessageA(name, WM_PASTE, 0, 0);
+    EXPECT_EQ(WholeText(name), std::string(9999, 'n'));
+
+    SendMessageA(dialog.Item(IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(dialog.Result(), 1);
+  }
+  std::string stored;
+  ASSERT_TRUE(dll.ReadFile(kIni, &stored));
+  std::string stored_address;
+  for (int i = 0; i < 999; ++i) stored_address += "ab<CR><LF>";
+  stored_address += "abcdefghi";
+  EXPECT_TRUE(stored ==
+              "[Settings]\r\nSoapBox=" + kLetters + "<CR><LF>abcdefgh\r\n"
+              "Operators=QQ1AAA\r\nName=" + std::string(9999, 'n') +
+              "\r\nAddress=" + stored_address +
+              "\r\nCategory=SINGLE-OP\r\nContest=TARVOK MELINDRASTU\r\n"
+              "Email=\r\nClub=\r\n");
+
+  // The next dialog shows every value whole.
+  OpenDialog next(&dll, "QQ1AAA");
+  ASSERT_TRUE(next.shown());
+  EXPECT_TRUE(WholeText(next.Item(IDC_SOAPBOX)) ==
+              kLetters + "\r\nabcdefgh");
+  EXPECT_TRUE(WholeText(next.Item(IDC_ADDRESS)) == address);
+  EXPECT_TRUE(WholeText(next.Item(IDC_NAME)) == std::string(9999, 'n'));
 }
 
 TEST(HeaderDialogWineTest, LogIsNamedAfterTheHostsCallsign) {

@@ -135,6 +135,10 @@ bool StatsDll::Exists(const std::string& name) const {
          INVALID_FILE_ATTRIBUTES;
 }
 
+bool StatsDll::Remove(const std::string& name) const {
+  return DeleteFileA((folder_ + "\\" + name).c_str()) != 0;
+}
+
 std::string StatsDll::ListFiles() const {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;

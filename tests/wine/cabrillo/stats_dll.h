@@ -74,6 +74,7 @@ class StatsDll {
   bool ReadFile(const std::string& name, std::string* bytes) const;
   void WriteFile(const std::string& name, const std::string& bytes) const;
   bool Exists(const std::string& name) const;
+  bool Remove(const std::string& name) const;
   // Names of the files in the host folder itself.
   std::string ListFiles() const;
 
