@@ -29,15 +29,13 @@ const std::string& LogFile(size_t qso_count) {
   if (found != paths.end()) return found->second;
   StationSettings settings;
   settings.callsign = kBenchOwnCall;
+  std::vector<std::string> lines;
   for (const LoggedQso& qso : MakeRealisticLog(qso_count)) {
-    const QsoRecord record = FillRecord(qso);
-    AddCabrilloQso(&settings, record.call, record.freq_khz,
-                   CabrilloModeCode(record.mode), record.time, record.rst_sent,
-                   record.exch_sent, record.rst_rcvd, record.exch_rcvd);
+    AddCabrilloQso(&lines, settings, FillRecord(qso));
   }
   std::string text =
       "START-OF-LOG: 3.0\r\nTARVOK MELINDRASTU\r\nCALLSIGN: QQ9ZZZ\r\n";
-  for (const std::string& line : settings.qso_lines) text += line;
+  for (const std::string& line : lines) text += line;
   text += "END-OF-LOG:\r\n";
   const std::string path =
       (std::filesystem::temp_directory_path() /
@@ -140,7 +138,7 @@ void BM_PluginTableOnly(benchmark::State& state) {
       view.call = q.call;
       view.extra = extra;
       view.band = q.band;
-      view.mode = q.host_mode;
+      view.mode = q.contest_mode;
       view.rst_rcvd = q.rst_rcvd;
       view.rst_sent = q.rst_sent;
       view.exch_rcvd = view.mult = q.exch_rcvd;

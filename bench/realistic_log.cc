@@ -124,9 +124,9 @@ std::vector<LoggedQso> MakeRealisticLog(size_t qso_count) {
   return log;
 }
 
-HostQso AsHostQso(const LoggedQso& qso) {
+HostArguments AsHostArguments(const LoggedQso& qso) {
   // Measured from the NUL as the exports measure the host's texts.
-  HostQso host;
+  HostArguments host;
   host.my_call = kBenchOwnCall;
   host.call = qso.call.c_str();
   host.time = ReadHostDateTime(qso.time);
@@ -142,21 +142,17 @@ HostQso AsHostQso(const LoggedQso& qso) {
   return host;
 }
 
+QsoArguments ArgumentsOf(const LoggedQso& qso) {
+  return ReadQsoArguments(kBenchOwnCall, qso.call.c_str(),
+                          ReadHostDateTime(qso.time), qso.freq_hz,
+                          qso.mode.c_str(), qso.rst_sent.c_str(),
+                          qso.rst_rcvd.c_str(), qso.exch_sent.c_str(),
+                          qso.exch_rcvd.c_str(), qso.prefix.c_str(),
+                          qso.extra.c_str(), qso.band.c_str());
+}
+
 QsoRecord FillRecord(const LoggedQso& qso) {
-  QsoRecord record;
-  record.call = qso.call.c_str();
-  record.prefix = qso.prefix.c_str();
-  record.extra = qso.extra.c_str();
-  record.band = qso.band.c_str();
-  record.mode = qso.mode.c_str();
-  record.rst_rcvd = qso.rst_rcvd.c_str();
-  record.rst_sent = qso.rst_sent.c_str();
-  record.exch_rcvd = qso.exch_rcvd.c_str();
-  record.exch_sent = qso.exch_sent.c_str();
-  record.mult = qso.exch_rcvd.c_str();
-  record.freq_khz = static_cast<int32_t>(qso.freq_hz / 1000);
-  record.time = ReadHostDateTime(qso.time);
-  return record;
+  return OwnedCopy(ArgumentsOf(qso).record);
 }
 
 }  // namespace stats

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin/contest_plugin.h"
+#include "contest/qso_arguments.h"
 #include "contest/date_time.h"
 #include "contest/qso_record.h"
+#include "testing/plain_contest.h"
 
 namespace stats {
 
@@ -40,8 +41,11 @@ struct LoggedQso {
 // same log.
 std::vector<LoggedQso> MakeRealisticLog(size_t qso_count);
 
-// The QSO as AddData0 would read it, viewing `qso`'s texts.
-HostQso AsHostQso(const LoggedQso& qso);
+// The QSO as the plain model takes it, viewing `qso`'s texts.
+HostArguments AsHostArguments(const LoggedQso& qso);
+
+// The QSO as AddData0 reads it, viewing `qso`'s texts.
+QsoArguments ArgumentsOf(const LoggedQso& qso);
 
 // A QSO record filled from the texts, as AddData0 fills one.
 QsoRecord FillRecord(const LoggedQso& qso);

@@ -202,7 +202,7 @@ void BM_PlainCheckCall(benchmark::State& state) {
   const std::vector<CallQuery>& queries = setup.queries;
   if (!setup.plain_loaded) {
     for (const LoggedQso& qso : setup.log) {
-      setup.plain.AppendKnownNew(AsHostQso(qso));
+      setup.plain.AppendKnownNew(AsHostArguments(qso));
     }
     setup.plain_loaded = true;
   }
@@ -231,7 +231,7 @@ void BM_PlainPass(benchmark::State& state) {
   int32_t score = 0;
   for (auto _ : state) {
     plain.Reset(kBenchOwnCall);
-    for (const LoggedQso& qso : log) plain.Add(AsHostQso(qso));
+    for (const LoggedQso& qso : log) plain.Add(AsHostArguments(qso));
     text = plain.Summary(&score);
     benchmark::DoNotOptimize(text.data());
   }

@@ -19,18 +19,6 @@ constexpr char kCabrilloExtension[] = ".cbr";
 constexpr char kPartialExtension[] = ".cb~";
 static_assert(sizeof kPartialExtension == sizeof kCabrilloExtension);
 
-struct ModeCode {
-  std::string_view mode;
-  std::string_view code;
-};
-constexpr ModeCode kModeCodes[] = {
-    {"CW", "CW"},
-    {"BPSK63", "PM"},
-    {"BPSK62", "PM"},  // the host's other name for BPSK63
-    {"SSB", "PH"},
-};
-constexpr std::string_view kUnknownModeCode = "??";
-
 // No value may break its line: a CR or LF in a single-line header value or
 // a QSO-line field is written as a blank.
 std::string OneLine(std::string_view text) {
@@ -39,6 +27,16 @@ std::string OneLine(std::string_view text) {
     if (c == '\r' || c == '\n') c = ' ';
   }
   return line;
+}
+
+// A multi-line value after its tag: each further line brings the tag again.
+// The lines are found in the value's stored form, as they always were: so a
+// "<CR>" typed as text breaks the line too, and a lone LF joins its lines.
+std::string MultiLine(std::string_view text, std::string_view tag) {
+  std::string line_break = kLineEnd;
+  line_break.append(tag);
+  return ReplaceAll(ReplaceAll(EscapeSetting(text), kEscapedCr, line_break),
+                    kEscapedLf, "");
 }
 
 // printf's "%-Ns" and "%Ns": a width is a minimum, longer texts stay whole.
@@ -74,10 +72,9 @@ std::string HeaderText(const StationSettings& settings,
   add("CREATED-BY: MixW ", "");
   add("EMAIL: ", OneLine(settings.email));
   add("NAME: ", OneLine(settings.name));
-  // Both hold their Cabrillo form: each further line brings its own tag.
-  add("ADDRESS: ", settings.address);
+  add("ADDRESS: ", MultiLine(settings.address, "ADDRESS: "));
   add("OPERATORS: ", OneLine(settings.operators));
-  add("SOAPBOX: ", settings.soapbox);
+  add("SOAPBOX: ", MultiLine(settings.soapbox, "SOAPBOX: "));
   return header;
 }
 
@@ -85,6 +82,7 @@ std::string HeaderText(const StationSettings& settings,
 // written.
 FileError WriteLogFile(Platform* platform, const std::string& path,
                        const StationSettings& settings,
+                       const std::vector<std::string>& qso_lines,
                        int32_t claimed_score) {
   FileError error = FileError::kOther;
   std::unique_ptr<WritableFile> file = platform->NewWritableFile(path, &error);
@@ -101,8 +99,8 @@ FileError WriteLogFile(Platform* platform, const std::string& path,
       ok = file->Append(kLineEnd);
     }
   }
-  for (size_t i = 0; ok && i < settings.qso_lines.size(); ++i) {
-    ok = file->Append(settings.qso_lines[i]);
+  for (size_t i = 0; ok && i < qso_lines.size(); ++i) {
+    ok = file->Append(qso_lines[i]);
   }
   ok = ok && file->Append("END-OF-LOG:\r\n");
   // Close even after a failure, so the partial file can be removed.
@@ -114,14 +112,13 @@ FileError WriteLogFile(Platform* platform, const std::string& path,
 
 }  // namespace
 
-std::string_view CabrilloModeCode(std::string_view mode) {
-  for (const ModeCode& entry : kModeCodes) {
-    if (entry.mode == mode) return entry.code;
-  }
-  return kUnknownModeCode;
+std::string_view CabrilloModeCode(ContestMode mode) {
+  if (IsPsk63(mode)) return "PM";
+  return mode == ContestMode::kSsb ? "PH" : "CW";
 }
 
-void AddCabrilloQso(StationSettings* settings, std::string_view call,
+void AddCabrilloQso(std::vector<std::string>* qso_lines,
+                    std::string_view own_call, std::string_view call,
                     int32_t freq_khz, std::string_view mode_code,
                     const DateTime& time, std::string_view rst_sent,
                     std::string_view exch_sent, std::string_view rst_rcvd,
@@ -134,7 +131,7 @@ void AddCabrilloQso(StationSettings* settings, std::string_view call,
   line += ' ';
   line.append(FormatQsoTimeStamp(time));
   line += ' ';
-  AppendLeftAligned(&line, OneLine(settings->callsign), 13);
+  AppendLeftAligned(&line, OneLine(own_call), 13);
   line += ' ';
   AppendLeftAligned(&line, OneLine(rst_sent), 3);
   line += ' ';
@@ -146,44 +143,29 @@ void AddCabrilloQso(StationSettings* settings, std::string_view call,
   line += ' ';
   line.append(OneLine(exch_rcvd));
   line.append(kLineEnd);
-  settings->qso_lines.push_back(std::move(line));
+  qso_lines->push_back(std::move(line));
 }
 
-CabrilloExportResult WriteCabrilloLog(Platform* platform,
-                                      const StationSettings& settings,
-                                      int32_t claimed_score) {
+void AddCabrilloQso(std::vector<std::string>* qso_lines,
+                    const StationSettings& settings, const QsoRecord& qso) {
+  AddCabrilloQso(qso_lines, settings.callsign, qso.call, qso.freq_khz,
+                 CabrilloModeCode(qso.mode), qso.time, qso.rst_sent,
+                 qso.exch_sent, qso.rst_rcvd, qso.exch_rcvd);
+}
+
+CabrilloExportResult WriteCabrilloLog(
+    Platform* platform, const StationSettings& settings,
+    const std::vector<std::string>& qso_lines, int32_t claimed_score) {
   CabrilloExportResult result;
   result.path = settings.file_base + kCabrilloExtension;
   const std::string partial = settings.file_base + kPartialExtension;
-  result.error = WriteLogFile(platform, partial, settings, claimed_score);
+  result.error =
+      WriteLogFile(platform, partial, settings, qso_lines, claimed_score);
   if (result.error == FileError::kNone) {
     result.error = platform->ReplaceFile(partial, result.path);
   }
   if (result.error != FileError::kNone) platform->RemoveFile(partial);
   return result;
-}
-
-CabrilloExportResult ExportCabrilloLog(Platform* platform,
-                                       const QsoTable& table,
-                                       StationSettings* settings,
-                                       int32_t claimed_score) {
-  // The lines live only for the write: a big log would otherwise keep its
-  // whole text in memory until the next export.
-  struct ReleaseLines {
-    std::vector<std::string>* lines;
-    ~ReleaseLines() { std::vector<std::string>().swap(*lines); }
-  } release{&settings->qso_lines};
-  // Collected afresh each time, so a second GetResult0 in one pass writes
-  // every QSO once.
-  settings->qso_lines.clear();
-  settings->qso_lines.reserve(table.size());
-  table.ForEach([settings](const StoredQso& stored) {
-    const QsoRecord& qso = stored.record;
-    AddCabrilloQso(settings, qso.call, qso.freq_khz,
-                   CabrilloModeCode(qso.mode), qso.time, qso.rst_sent,
-                   qso.exch_sent, qso.rst_rcvd, qso.exch_rcvd);
-  });
-  return WriteCabrilloLog(platform, *settings, claimed_score);
 }
 
 std::string CabrilloFailureMessage(const CabrilloExportResult& result) {

@@ -5,25 +5,33 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cabrillo/station_settings.h"
 #include "platform/platform.h"
+#include "contest/contest_rules.h"
 #include "contest/date_time.h"
-#include "contest/qso_table.h"
+#include "contest/qso_record.h"
 
 namespace stats {
 
 inline constexpr char kCabrilloExtraHeaderPath[] = "cabrillo.ini";
 
-// "CW", "PM" (BPSK63 and BPSK62), "PH" (SSB), "??" for anything else.
-std::string_view CabrilloModeCode(std::string_view mode);
+// "CW", "PM" (the PSK63 mode, by either of the host's names) or "PH" (SSB).
+std::string_view CabrilloModeCode(ContestMode mode);
 
-// Formats one QSO line (ending in CR LF) and appends it to `qso_lines`.
-void AddCabrilloQso(StationSettings* settings, std::string_view call,
+// Formats one QSO line (ending in CR LF) with `own_call` in its own-call
+// column and appends it to `qso_lines`.
+void AddCabrilloQso(std::vector<std::string>* qso_lines,
+                    std::string_view own_call, std::string_view call,
                     int32_t freq_khz, std::string_view mode_code,
                     const DateTime& time, std::string_view rst_sent,
                     std::string_view exch_sent, std::string_view rst_rcvd,
                     std::string_view exch_rcvd);
+
+// The QSO line of a stored record, from `settings.callsign`.
+void AddCabrilloQso(std::vector<std::string>* qso_lines,
+                    const StationSettings& settings, const QsoRecord& qso);
 
 // How an export ended: the file it was to write and why it could not.
 struct CabrilloExportResult {
@@ -34,23 +42,13 @@ struct CabrilloExportResult {
 };
 
 // Writes `file_base`.cbr: header, the bytes of "cabrillo.ini" when it can
-// be read (with CR LF added when they do not end in a line end), the QSO
-// lines and "END-OF-LOG:". The file is written beside the target under a
+// be read (with CR LF added when they do not end in a line end), the
+// `qso_lines` and "END-OF-LOG:". The file is written beside the target under a
 // temporary name of the same length and then moved over it, so a failed
 // write leaves an earlier log untouched and no partial file.
-CabrilloExportResult WriteCabrilloLog(Platform* platform,
-                                      const StationSettings& settings,
-                                      int32_t claimed_score);
-
-// The export step of a confirmed pass: the QSO lines are collected afresh
-// from every stored record, the file is written, and the lines are
-// released, whether or not the file could be written. Throws
-// std::bad_alloc when the lines do not fit in memory (they are released
-// then too).
-CabrilloExportResult ExportCabrilloLog(Platform* platform,
-                                       const QsoTable& table,
-                                       StationSettings* settings,
-                                       int32_t claimed_score);
+CabrilloExportResult WriteCabrilloLog(
+    Platform* platform, const StationSettings& settings,
+    const std::vector<std::string>& qso_lines, int32_t claimed_score);
 
 // What the operator is told when the log could not be written: the file
 // and the reason in plain words.

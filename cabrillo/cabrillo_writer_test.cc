@@ -1,21 +1,18 @@
-// Tests of the Cabrillo log that whole scoring passes write.
-// Expected bytes are the log robot's format: header, "cabrillo.ini", QSO
-// lines, END-OF-LOG.
+// Tests of the Cabrillo writer: the mode codes, the QSO line, the header's
+// multi-line values, the extra header lines and the failure message.
+// Expected bytes are the log robot's format.
 #include "cabrillo/cabrillo_writer.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <vector>
 #include <string>
 
-#include "plugin/contest_plugin.h"
 #include "testing/fake_platform.h"
-#include "testing/sample_header.h"
 
 namespace stats {
 namespace {
 
-constexpr char kIni[] = "Plugins\\ZORMI.ini";
 
 DateTime At(int day, int hour, int minute, int second = 0) {
   return FromCalendarTime({2012, 2, day, hour, minute, second});
@@ -23,15 +20,16 @@ DateTime At(int day, int hour, int minute, int second = 0) {
 
 TEST(CabrilloModeCodeTest, MapsTheContestModes) {
   const struct {
-    const char* mode;
+    ContestMode mode;
     const char* code;
   } kCases[] = {
-      {"CW", "CW"},       {"BPSK63", "PM"}, {"BPSK62", "PM"},
-      {"SSB", "PH"},      {"cw", "??"},     {"RTTY", "??"},
-      {"", "??"},         {"SSB ", "??"},
+      {ContestMode::kCw, "CW"},
+      {ContestMode::kBpsk63, "PM"},
+      {ContestMode::kBpsk62, "PM"},  // the same mode by its other name
+      {ContestMode::kSsb, "PH"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(ModeName(c.mode));
     EXPECT_EQ(CabrilloModeCode(c.mode), c.code);
   }
 }
@@ -87,293 +85,16 @@ TEST(AddCabrilloQsoTest, FormatsTheQsoLine) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    StationSettings settings;
-    settings.callsign = c.own_call;
-    settings.qso_lines = {"first\r\n"};
-    AddCabrilloQso(&settings, c.call, c.freq_khz, c.mode_code, c.time,
-                   c.rst_sent, c.exch_sent, c.rst_rcvd, c.exch_rcvd);
-    ASSERT_EQ(settings.qso_lines.size(), 2u);
-    EXPECT_EQ(settings.qso_lines[1], c.line);
+    std::vector<std::string> lines = {"first\r\n"};
+    AddCabrilloQso(&lines, c.own_call, c.call, c.freq_khz, c.mode_code,
+                   c.time, c.rst_sent, c.exch_sent, c.rst_rcvd, c.exch_rcvd);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], c.line);
   }
-}
-
-// One logged QSO as the host hands it over.
-HostQso Qso(const char* call, uint32_t freq_hz, const char* mode,
-            const char* band, DateTime time, const char* rst_sent = "599",
-            const char* rst_rcvd = "599", const char* exch_rcvd = "TW") {
-  HostQso qso;
-  qso.my_call = "QQ1AAA";
-  qso.call = call;
-  qso.time = time;
-  qso.freq_hz = freq_hz;
-  qso.mode = mode;
-  qso.rst_sent = rst_sent;
-  qso.rst_rcvd = rst_rcvd;
-  qso.exch_sent = "MA";
-  qso.exch_rcvd = exch_rcvd;
-  qso.band = band;
-  return qso;
-}
-
-// The five QSOs of the sample pass: 20 m scores 2 + 3, 80 m 2 + 3, and the
-// QSO without a call on 40 m scores nothing but is logged all the same.
-void AddSampleLog(ContestPlugin* plugin) {
-  plugin->AddData(Qso("QQ9ZZZ", 14025000, "CW", "20", At(23, 14, 5)));
-  plugin->AddData(Qso("QQ8YYY", 14200999, "SSB", "20", At(23, 14, 31), "59",
-                      "57"));
-  plugin->AddData(Qso("QQ7XXX", 3580500, "BPSK63", "80", At(23, 15, 2, 59),
-                      "599", "599", "MW"));
-  plugin->AddData(Qso("QQ6WWW", 3585000, "BPSK62", "80", At(23, 15, 10),
-                      "599", "599", "MW"));
-  plugin->AddData(Qso("", 7010000, "CW", "40", At(23, 16, 0)));
-}
-
-constexpr char kSampleQsoLines[] =
-    "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        599 MA     QQ9ZZZ        "
-    "599 TW\r\n"
-    "QSO: 14200 PH 2012-02-23 1431 QQ1AAA        59  MA     QQ8YYY        "
-    "57  TW\r\n"
-    "QSO:  3580 PM 2012-02-23 1502 QQ1AAA        599 MA     QQ7XXX        "
-    "599 MW\r\n"
-    "QSO:  3585 PM 2012-02-23 1510 QQ1AAA        599 MA     QQ6WWW        "
-    "599 MW\r\n"
-    "QSO:  7010 CW 2012-02-23 1600 QQ1AAA        599 MA                   "
-    "599 TW\r\n";
-
-// The sample header with a CLAIMED value that the dialog must not copy back.
-HeaderDialogFields Header() {
-  HeaderDialogFields fields = SampleHeader();
-  fields.claimed = "ignored";
-  return fields;
-}
-
-FakePlatform::DialogResponder Confirm(HeaderDialogFields fields = Header()) {
-  return [fields](HeaderDialogFields* shown) {
-    *shown = fields;
-    return DialogResult::kOk;
-  };
-}
-
-std::set<std::string> FileNames(const FakePlatform& platform) {
-  std::set<std::string> names;
-  for (const auto& file : platform.files) names.insert(file.first);
-  return names;
-}
-
-TEST(CabrilloExportTest, WritesTheWholeLogOfAConfirmedPass) {
-  FakePlatform platform;
-  platform.dialog_responder = Confirm();
-  // The operator's extra lines, the last one without its line end, as
-  // Notepad saves them: the log gets the missing CR LF.
-  platform.files["cabrillo.ini"] = "X-NOTE: first\r\nX-NOTE: second";
-  ContestPlugin plugin(&platform, &platform);
-  plugin.ResetStats("QQ1AAA", 1);
-  AddSampleLog(&plugin);
-  int32_t handed_back = 0;
-  const std::string summary = plugin.GetResult(&handed_back);
-
-  EXPECT_EQ(handed_back, -1);
-  EXPECT_NE(summary.find("\r\nScore: 10\r\n"), std::string::npos) << summary;
-  EXPECT_EQ(platform.files["QQ1AAA.cbr"],
-            std::string("START-OF-LOG: 3.0\r\n"
-                        "TARVOK MELINDRASTU\r\n"
-                        "CALLSIGN: QQ1AAA\r\n"
-                        "CATEGORY-OPERATOR: SINGLE-OP\r\n"
-                        "CATEGORY-BAND: ALL\r\n"
-                        "CATEGORY-POWER: HIGH\r\n"
-                        "CATEGORY-OVERLAY: ROOKIE\r\n"
-                        "LOCATION: MA\r\n"
-                        "CLAIMED-SCORE: 10\r\n"
-                        "CLUB: Tarvok Radio Club\r\n"
-                        "CREATED-BY: MixW \r\n"
-                        "EMAIL: qq1aaa@example.org\r\n"
-                        "NAME: Ivan Petrov\r\n"
-                        "ADDRESS: Line one\r\n"
-                        "ADDRESS: Line two\r\n"
-                        "OPERATORS: QQ1AAA QQ1BBB\r\n"
-                        "SOAPBOX: First line\r\n"
-                        "SOAPBOX: Second line\r\n"
-                        "SOAPBOX: Third line\r\n"
-                        "X-NOTE: first\r\n"
-                        "X-NOTE: second\r\n") +
-                kSampleQsoLines + "END-OF-LOG:\r\n");
-  EXPECT_EQ(platform.files[kIni],
-            "[Settings]\r\n"
-            "Operators=QQ1AAA QQ1BBB\r\n"
-            "Name=Ivan Petrov\r\n"
-            "Address=Line one<CR><LF>Line two\r\n"
-            "Category=SINGLE-OP\r\n"
-            "Contest=TARVOK MELINDRASTU\r\n"
-            "Email=qq1aaa@example.org\r\n"
-            "Club=Tarvok Radio Club\r\n"
-            "SoapBox=First line<CR><LF>Second line<CR><LF>Third line\r\n"
-            "Claimed=10\r\n");
-  EXPECT_EQ(platform.files["cabrillo.ini"], "X-NOTE: first\r\nX-NOTE: second");
-  EXPECT_EQ(FileNames(platform),
-            (std::set<std::string>{"QQ1AAA.cbr", "Plugins\\ZORMI.ini",
-                                   "cabrillo.ini", "err.txt"}));
-}
-
-TEST(CabrilloExportTest, FileNameComesFromTheHostsCallsign) {
-  const struct {
-    const char* what;
-    const char* my_call;
-    const char* file_name;
-  } kCases[] = {
-      {"portable", "QQ1AAA/P", "QQ1AAA_P.cbr"},
-      {"empty", "", "ZORMI.cbr"},
-      {"blanks", "  ", "ZORMI.cbr"},
-      {"drive and stream", "C:\\QQ1AAA:x", "C__QQ1AAA_x.cbr"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.what);
-    FakePlatform platform;
-    HeaderDialogFields typed = Header();
-    typed.callsign = "QQ2BBB";  // the header follows the dialog, the name not
-    platform.dialog_responder = Confirm(typed);
-    ContestPlugin plugin(&platform, &platform);
-    plugin.ResetStats(c.my_call, 1);
-    int32_t handed_back = 0;
-    plugin.GetResult(&handed_back);
-    EXPECT_EQ(handed_back, -1);
-    // An empty log: the header and END-OF-LOG right after it.
-    EXPECT_EQ(platform.files[c.file_name],
-              "START-OF-LOG: 3.0\r\n"
-              "TARVOK MELINDRASTU\r\n"
-              "CALLSIGN: QQ2BBB\r\n"
-              "CATEGORY-OPERATOR: SINGLE-OP\r\n"
-              "CATEGORY-BAND: ALL\r\n"
-              "CATEGORY-POWER: HIGH\r\n"
-              "CATEGORY-OVERLAY: ROOKIE\r\n"
-              "LOCATION: MA\r\n"
-              "CLAIMED-SCORE: 0\r\n"
-              "CLUB: Tarvok Radio Club\r\n"
-              "CREATED-BY: MixW \r\n"
-              "EMAIL: qq1aaa@example.org\r\n"
-              "NAME: Ivan Petrov\r\n"
-              "ADDRESS: Line one\r\n"
-              "ADDRESS: Line two\r\n"
-              "OPERATORS: QQ1AAA QQ1BBB\r\n"
-              "SOAPBOX: First line\r\n"
-              "SOAPBOX: Second line\r\n"
-              "SOAPBOX: Third line\r\n"
-              "END-OF-LOG:\r\n");
-    EXPECT_EQ(FileNames(platform),
-              (std::set<std::string>{c.file_name, "Plugins\\ZORMI.ini",
-                                     "err.txt"}));
-  }
-}
-
-TEST(CabrilloExportTest, EmptyHeaderValuesKeepTheirTags) {
-  FakePlatform platform;
-  platform.dialog_responder = Confirm(HeaderDialogFields());
-  ContestPlugin plugin(&platform, &platform);
-  plugin.ResetStats("QQ1AAA", 1);
-  int32_t handed_back = 0;
-  plugin.GetResult(&handed_back);
-  EXPECT_EQ(platform.files["QQ1AAA.cbr"],
-            "START-OF-LOG: 3.0\r\n"
-            "TARVOK MELINDRASTU\r\n"
-            "CALLSIGN: \r\n"
-            "CATEGORY-OPERATOR: \r\n"
-            "CATEGORY-BAND: \r\n"
-            "CATEGORY-POWER: \r\n"
-            "CATEGORY-OVERLAY: \r\n"
-            "LOCATION: \r\n"
-            "CLAIMED-SCORE: 0\r\n"
-            "CLUB: \r\n"
-            "CREATED-BY: MixW \r\n"
-            "EMAIL: \r\n"
-            "NAME: \r\n"
-            "ADDRESS: \r\n"
-            "OPERATORS: \r\n"
-            "SOAPBOX: \r\n"
-            "END-OF-LOG:\r\n");
-}
-
-TEST(CabrilloExportTest, EveryGetResultWritesEachQsoOnce) {
-  FakePlatform platform;
-  platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform, &platform);
-  plugin.ResetStats("QQ1AAA", 1);
-  AddSampleLog(&plugin);
-  int32_t handed_back = 0;
-  plugin.GetResult(&handed_back);
-  const std::string first = platform.files["QQ1AAA.cbr"];
-  plugin.GetResult(&handed_back);
-  EXPECT_EQ(handed_back, -1);
-  EXPECT_EQ(platform.files["QQ1AAA.cbr"], first);
-  const size_t qsos_at = first.find(kSampleQsoLines);
-  ASSERT_NE(qsos_at, std::string::npos);
-  EXPECT_EQ(first.substr(qsos_at), std::string(kSampleQsoLines) +
-                                       "END-OF-LOG:\r\n");
-
-  // A QSO added after GetResult0 belongs to the same pass.
-  plugin.AddData(Qso("QQ5VVV", 7020000, "CW", "40", At(23, 16, 30)));
-  plugin.GetResult(&handed_back);
-  EXPECT_EQ(platform.files["QQ1AAA.cbr"].substr(qsos_at),
-            std::string(kSampleQsoLines) +
-                "QSO:  7020 CW 2012-02-23 1630 QQ1AAA        599 MA     "
-                "QQ5VVV        599 TW\r\n"
-                "END-OF-LOG:\r\n");
-  EXPECT_NE(platform.files["QQ1AAA.cbr"].find("CLAIMED-SCORE: 14\r\n"),
-            std::string::npos);
-}
-
-TEST(CabrilloExportTest, AFailedWriteKeepsThePreviousLogAndLeavesNoPart) {
-  FakePlatform platform;
-  platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform, &platform);
-  plugin.ResetStats("QQ1AAA", 1);
-  AddSampleLog(&plugin);
-  int32_t handed_back = 0;
-  plugin.GetResult(&handed_back);
-  const std::string previous = platform.files["QQ1AAA.cbr"];
-  const std::set<std::string> names = FileNames(platform);
-
-  // The next pass's log is as long; the disk fills somewhere inside it.
-  HeaderDialogFields changed = Header();
-  changed.name = "Petr Ivanov";
-  platform.dialog_responder = Confirm(changed);
-  for (size_t spare : {size_t{0}, size_t{1}, size_t{400}, size_t{600},
-                       previous.size() - 1}) {
-    SCOPED_TRACE(spare);
-    plugin.ResetStats("QQ1AAA", 1);
-    AddSampleLog(&plugin);
-    // The "Claimed" update rewrites the settings file first.
-    platform.disk_space =
-        static_cast<long long>(platform.files[kIni].size() + spare);
-    handed_back = 0;
-    platform.messages.clear();
-    plugin.GetResult(&handed_back);
-    platform.disk_space = -1;
-    // Not written: the score comes back, and the operator is told why.
-    EXPECT_EQ(handed_back, 10);
-    EXPECT_EQ(platform.messages,
-              std::vector<std::string>{"The Cabrillo log QQ1AAA.cbr was not "
-                                       "written: the disk is full."});
-    EXPECT_EQ(platform.files["QQ1AAA.cbr"], previous);
-    EXPECT_EQ(FileNames(platform), names);
-  }
-
-  // A name the file system refuses: nothing is written, nothing is left.
-  platform.files.erase("QQ1AAA.cbr");
-  platform.unwritable.insert("QQ1AAA.cbr");
-  platform.unwritable_reason = FileError::kInvalidName;
-  platform.messages.clear();
-  plugin.ResetStats("QQ1AAA", 1);
-  plugin.GetResult(&handed_back);
-  EXPECT_EQ(handed_back, 0);
-  EXPECT_EQ(platform.messages,
-            std::vector<std::string>{"The Cabrillo log QQ1AAA.cbr was not "
-                                     "written: the file name is not valid on "
-                                     "this system."});
-  EXPECT_EQ(FileNames(platform),
-            (std::set<std::string>{"Plugins\\ZORMI.ini", "err.txt"}));
 }
 
 // Every reason the file layer gives reaches the operator in plain words.
-TEST(CabrilloExportTest, FailureMessageNamesTheFileAndTheReason) {
+TEST(CabrilloWriterTest, FailureMessageNamesTheFileAndTheReason) {
   const struct {
     FileError error;
     const char* message;
@@ -407,7 +128,7 @@ TEST(CabrilloExportTest, FailureMessageNamesTheFileAndTheReason) {
 
 // The extra header lines are copied as they are; only a missing line end
 // after the last one is added.
-TEST(CabrilloExportTest, ExtraHeaderLinesEndInALineEnd) {
+TEST(CabrilloWriterTest, ExtraHeaderLinesEndInALineEnd) {
   const struct {
     const char* what;
     std::string extra;
@@ -427,8 +148,8 @@ TEST(CabrilloExportTest, ExtraHeaderLinesEndInALineEnd) {
     platform.files["cabrillo.ini"] = c.extra;
     StationSettings settings;
     settings.file_base = "QQ1AAA";
-    settings.qso_lines = {"QSO: 1\r\n"};
-    EXPECT_TRUE(WriteCabrilloLog(&platform, settings, 7).written());
+    EXPECT_TRUE(
+        WriteCabrilloLog(&platform, settings, {"QSO: 1\r\n"}, 7).written());
     const std::string& log = platform.files["QQ1AAA.cbr"];
     const std::string kHeaderEnd = "SOAPBOX: \r\n";
     const size_t body = log.find(kHeaderEnd) + kHeaderEnd.size();
@@ -439,139 +160,40 @@ TEST(CabrilloExportTest, ExtraHeaderLinesEndInALineEnd) {
 
 // A CR or LF handed over in a value never breaks a line of the log: in the
 // single-line header values and the QSO-line fields it becomes a blank.
-TEST(CabrilloExportTest, LineBreaksInValuesBecomeBlanks) {
-  FakePlatform platform;
-  HeaderDialogFields header;
-  header.callsign = "QQ1AAA\r\n";
-  header.operators = "QQ1AAA\r\n";
-  header.name = "Ivan\nPetrov";
-  header.email = "a\r@b";
-  header.club = "\r\nClub";
-  header.category_operator = "SINGLE-OP\n";
-  header.category_band = "A\rLL";
-  header.category_power = "HIGH\r";
-  header.category_overlay = "\n";
-  header.location = "M\nA";
-  header.address = "Line one\r\nLine two";
-  header.soapbox = "Only\r\n";
-  header.contest = "TARVOK\r\nMELINDRASTU";
-  platform.dialog_responder = Confirm(header);
-  ContestPlugin plugin(&platform, &platform);
-  plugin.ResetStats("QQ1AAA\r\n", 1);
-  HostQso qso;
-  qso.my_call = "QQ1AAA\r\n";
-  qso.call = "QQ9\rZZZ";
-  qso.time = At(23, 14, 5);
-  qso.freq_hz = 14025000;
-  qso.mode = "CW";
-  qso.rst_sent = "5\n9";
-  qso.rst_rcvd = "599\r\n";
-  qso.exch_sent = "MA\r";
-  qso.exch_rcvd = "T\nW";
-  qso.band = "20";
-  ASSERT_EQ(plugin.AddData(qso), kAccepted);
-  int32_t handed_back = 0;
-  plugin.GetResult(&handed_back);
-  EXPECT_EQ(handed_back, -1);
-  EXPECT_EQ(platform.files["QQ1AAA.cbr"],
-            "START-OF-LOG: 3.0\r\n"
-            "TARVOK MELINDRASTU\r\n"
-            "CALLSIGN: QQ1AAA  \r\n"
-            "CATEGORY-OPERATOR: SINGLE-OP \r\n"
-            "CATEGORY-BAND: A LL\r\n"
-            "CATEGORY-POWER: HIGH \r\n"
-            "CATEGORY-OVERLAY:  \r\n"
-            "LOCATION: M A\r\n"
-            "CLAIMED-SCORE: 4\r\n"
-            "CLUB:   Club\r\n"
-            "CREATED-BY: MixW \r\n"
-            "EMAIL: a @b\r\n"
-            "NAME: Ivan Petrov\r\n"
-            "ADDRESS: Line one\r\n"
-            "ADDRESS: Line two\r\n"
-            "OPERATORS: QQ1AAA  \r\n"
-            "SOAPBOX: Only\r\n"
-            "SOAPBOX: \r\n"
-            "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        5 9 MA     QQ9 ZZZ  "
-            "     599   T W\r\n"
-            "END-OF-LOG:\r\n");
-  // The settings file keeps one line per key: every CR and LF is escaped.
-  EXPECT_EQ(platform.files[kIni],
-            "[Settings]\r\n"
-            "Operators=QQ1AAA<CR><LF>\r\n"
-            "Name=Ivan<LF>Petrov\r\n"
-            "Address=Line one<CR><LF>Line two\r\n"
-            "Category=SINGLE-OP<LF>\r\n"
-            "Contest=TARVOK<CR><LF>MELINDRASTU\r\n"
-            "Email=a<CR>@b\r\n"
-            "Club=<CR><LF>Club\r\n"
-            "SoapBox=Only<CR><LF>\r\n"
-            "Claimed=4\r\n");
-  // Read back, the values are what was stored.
-  platform.dialog_responder = nullptr;
-  plugin.ResetStats("QQ1AAA", 1);
-  const HeaderDialogFields& shown = platform.dialogs_shown.back();
-  EXPECT_EQ(shown.operators, "QQ1AAA\r\n");
-  EXPECT_EQ(shown.name, "Ivan\nPetrov");
-  EXPECT_EQ(shown.email, "a\r@b");
-  EXPECT_EQ(shown.club, "\r\nClub");
-}
-
-// The QSO lines are released once the file is written, whether or not it
-// could be written.
-TEST(CabrilloExportTest, QsoLinesAreReleasedAfterTheWrite) {
-  FakePlatform platform;
-  platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform, &platform);
-  plugin.ResetStats("QQ1AAA", 1);
-  AddSampleLog(&plugin);
-  int32_t handed_back = 0;
-  plugin.GetResult(&handed_back);
-  EXPECT_EQ(handed_back, -1);
-  EXPECT_EQ(plugin.station_settings().qso_lines.capacity(), 0u);
-  platform.unwritable.insert("QQ1AAA.cbr");
-  plugin.GetResult(&handed_back);
-  EXPECT_EQ(handed_back, 10);
-  EXPECT_EQ(plugin.station_settings().qso_lines.capacity(), 0u);
-}
-
-TEST(CabrilloExportTest, AnOlderLogIsReplacedWhole) {
-  FakePlatform platform;
-  platform.files["QQ1AAA.cbr"] = std::string(100000, '#');
-  platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform, &platform);
-  plugin.ResetStats("QQ1AAA", 1);
-  int32_t handed_back = 0;
-  plugin.GetResult(&handed_back);
-  const std::string& log = platform.files["QQ1AAA.cbr"];
-  EXPECT_EQ(log.substr(0, 19), "START-OF-LOG: 3.0\r\n");
-  EXPECT_EQ(log.find('#'), std::string::npos);
-  EXPECT_EQ(log.substr(log.size() - 13), "END-OF-LOG:\r\n");
-}
-
-TEST(CabrilloExportTest, NoLogWithoutARequestAndAConfirmedHeader) {
-  FakePlatform platform;
-  ContestPlugin plugin(&platform, &platform);
-  int32_t handed_back = 0;
-
-  // Requested, but the header dialog was cancelled.
-  plugin.ResetStats("QQ1AAA", 1);
-  AddSampleLog(&plugin);
-  plugin.GetResult(&handed_back);
-  EXPECT_EQ(handed_back, 10);
-  EXPECT_EQ(platform.files.count("QQ1AAA.cbr"), 0u);
-
-  // Confirmed in one pass, not requested in the next.
-  platform.dialog_responder = Confirm();
-  plugin.ResetStats("QQ1AAA", 1);
-  plugin.GetResult(&handed_back);
-  platform.files.erase("QQ1AAA.cbr");
-  plugin.ResetStats("QQ1AAA", 0);
-  AddSampleLog(&plugin);
-  plugin.GetResult(&handed_back);
-  EXPECT_EQ(handed_back, 10);
-  EXPECT_EQ(platform.files.count("QQ1AAA.cbr"), 0u);
-  EXPECT_EQ(platform.dialogs_shown.size(), 2u);
+// ADDRESS and SOAPBOX are kept as typed; the log gives each further line
+// its own tag. The lines are those of the stored form, as they always were:
+// a typed "<CR>" breaks the line too, a lone LF joins its lines.
+TEST(CabrilloWriterTest, MultiLineValuesTagEveryLine) {
+  const struct {
+    const char* what;
+    const char* address;
+    const char* in_log;
+  } kCases[] = {
+      {"CR LF", "Line one\r\nLine two",
+       "ADDRESS: Line one\r\nADDRESS: Line two\r\n"},
+      {"typed <CR>", "Street 1<CR>Town",
+       "ADDRESS: Street 1\r\nADDRESS: Town\r\n"},
+      {"lone LF", "a\nb", "ADDRESS: ab\r\n"},
+      {"lone CR", "a\rb", "ADDRESS: a\r\nADDRESS: b\r\n"},
+      {"trailing CR LF", "a\r\n", "ADDRESS: a\r\nADDRESS: \r\n"},
+      {"empty", "", "ADDRESS: \r\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform platform;
+    StationSettings settings;
+    settings.file_base = "QQ1AAA";
+    settings.address = c.address;
+    settings.soapbox = c.address;
+    ASSERT_TRUE(WriteCabrilloLog(&platform, settings, {}, 0).written());
+    const std::string& log = platform.files["QQ1AAA.cbr"];
+    const std::string soapbox =
+        ReplaceAll(c.in_log, "ADDRESS: ", "SOAPBOX: ");
+    EXPECT_NE(log.find("NAME: \r\n" + std::string(c.in_log) +
+                       "OPERATORS: \r\n" + soapbox + "END-OF-LOG:\r\n"),
+              std::string::npos)
+        << log;
+  }
 }
 
 }  // namespace

@@ -13,11 +13,9 @@ constexpr char kDefaultCategoryOperator[] = "SINGLE-OP";
 constexpr char kDefaultCategoryBand[] = "ALL";
 constexpr char kDefaultCategoryPower[] = "HIGH";
 constexpr char kDefaultFileBase[] = "ZORMI";
+// The score of the latest GetResult0, shown in the dialog's CLAIMED field.
+constexpr char kClaimedKey[] = "Claimed";
 
-// A profile value holds no line break, so the multi-line fields are stored
-// with their CR and LF spelled out.
-constexpr char kEscapedCr[] = "<CR>";
-constexpr char kEscapedLf[] = "<LF>";
 static_assert(sizeof kEscapedCr == 5 && sizeof kEscapedLf == 5,
               "StoredLength counts 4 characters for each line break");
 
@@ -86,19 +84,6 @@ std::string Unescape(std::string_view stored) {
   return ReplaceAll(ReplaceAll(stored, kEscapedCr, "\r"), kEscapedLf, "\n");
 }
 
-std::string Escape(std::string_view text) {
-  return ReplaceAll(ReplaceAll(text, "\r", kEscapedCr), "\n", kEscapedLf);
-}
-
-// The form in which the writer prints a multi-line value after its tag:
-// each further line carries the tag again. A lone LF joins its lines.
-std::string CabrilloForm(std::string_view escaped, std::string_view tag) {
-  std::string line_break = "\r\n";
-  line_break.append(tag);
-  return ReplaceAll(ReplaceAll(escaped, kEscapedCr, line_break), kEscapedLf,
-                    "");
-}
-
 // Every stored value is escaped, so none can add a line or a key to the
 // file; reading undoes the escapes of all of them alike.
 std::string ReadSetting(Platform* platform, const char* key,
@@ -120,7 +105,7 @@ int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
   fields.operators = ReadSetting(platform, "Operators", fields.callsign);
   fields.name = ReadSetting(platform, "Name", "");
   fields.address = ReadSetting(platform, "Address", "");
-  fields.claimed = ReadSetting(platform, "Claimed", "");
+  fields.claimed = ReadSetting(platform, kClaimedKey, "");
   fields.contest = kContestTitle;
   fields.category_operator = kDefaultCategoryOperator;
   fields.category_band = kDefaultCategoryBand;
@@ -142,12 +127,12 @@ int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
   settings->category_band = fields.category_band;
   settings->category_operator = fields.category_operator;
   settings->name = fields.name;
-  settings->address = Escape(fields.address);
+  settings->address = fields.address;
   settings->category_power = fields.category_power;
   settings->contest = fields.contest;
   settings->email = fields.email;
   settings->club = fields.club;
-  settings->soapbox = Escape(fields.soapbox);
+  settings->soapbox = fields.soapbox;
   settings->location = fields.location;
   settings->category_overlay = fields.category_overlay;
 
@@ -167,15 +152,19 @@ int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
       {"SoapBox", settings->soapbox},
   };
   for (const auto& setting : stored) {
-    // Address and SoapBox are escaped already; escaping finds nothing more.
     platform->WriteProfileString(kSettingsPath, kSettingsSection, setting.key,
-                                 Escape(setting.value));
+                                 EscapeSetting(setting.value));
   }
-
-  settings->soapbox = CabrilloForm(settings->soapbox, "SOAPBOX: ");
-  settings->address = CabrilloForm(settings->address, "ADDRESS: ");
-  settings->qso_lines.clear();
   return 1;
+}
+
+void StoreClaimedScore(Platform* platform, int32_t score) {
+  platform->WriteProfileString(kSettingsPath, kSettingsSection, kClaimedKey,
+                               std::to_string(score));
+}
+
+std::string EscapeSetting(std::string_view text) {
+  return ReplaceAll(ReplaceAll(text, "\r", kEscapedCr), "\n", kEscapedLf);
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view find,

@@ -2,9 +2,9 @@
 #ifndef STATS_CABRILLO_STATION_SETTINGS_H_
 #define STATS_CABRILLO_STATION_SETTINGS_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cabrillo/header_dialog.h"
 #include "platform/platform.h"
@@ -17,15 +17,18 @@ inline constexpr char kSettingsSection[] = "Settings";
 // characters come back.
 inline constexpr size_t kSettingsReadBufferSize = 10000;
 
-// The process-wide Cabrillo header, the base of the Cabrillo file name and
-// the QSO lines waiting for the writer. After a confirmed edit `address`
-// and `soapbox` hold their Cabrillo form: every further line is introduced
-// by CR LF and its tag ("ADDRESS: ", "SOAPBOX: ").
+// The process-wide Cabrillo header and the base of the Cabrillo file name,
+// as the operator last confirmed them. Every text is plain: `address` and
+// `soapbox` keep the dialog's CR LF between their lines. The settings file
+// holds them escaped, the log in its own form; both are made where those
+// files are written.
 struct StationSettings {
   std::string callsign;
   std::string name;
   std::string address;
-  std::string claimed;
+  std::string claimed;  // the "Claimed" value the dialog showed
+  // The dialog's CONTEST field: stored under "Contest" (never read back) and
+  // otherwise unused, since the log names the contest by its title line.
   std::string contest;
   std::string email;
   std::string club;
@@ -37,7 +40,6 @@ struct StationSettings {
   std::string category_overlay;
   std::string location;
   std::string file_base;
-  std::vector<std::string> qso_lines;
 };
 
 // The longest value that the settings file stores and reads back whole,
@@ -63,6 +65,16 @@ inline size_t StoredLength(std::string_view value) {
 // none adds a line or a key to the file; reading undoes the escapes.
 int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
                        StationSettings* settings, std::string_view callsign);
+
+// Writes `score` as the "Claimed" value, which the next dialog shows. A
+// failed write is not reported.
+void StoreClaimedScore(Platform* platform, int32_t score);
+
+// A value as the settings file stores it: each CR spelled "<CR>" and each
+// LF "<LF>", so that no value adds a line or a key to the file.
+std::string EscapeSetting(std::string_view text);
+inline constexpr char kEscapedCr[] = "<CR>";
+inline constexpr char kEscapedLf[] = "<LF>";
 
 // Returns `text` with every non-overlapping occurrence of `find`, scanned
 // from the left, replaced by `replacement`; the replacement is never

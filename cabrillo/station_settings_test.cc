@@ -116,7 +116,6 @@ TEST(EditCabrilloHeaderTest, FileBaseFollowsTheHostsCallsign) {
 TEST(EditCabrilloHeaderTest, FirstEditShowsTheDefaultsAndCancelWritesNothing) {
   FakePlatform platform;
   StationSettings settings;
-  settings.qso_lines = {"QSO: kept\r\n"};
   EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 0);
 
   ASSERT_EQ(platform.dialogs_shown.size(), 1u);
@@ -133,7 +132,6 @@ TEST(EditCabrilloHeaderTest, FirstEditShowsTheDefaultsAndCancelWritesNothing) {
     EXPECT_EQ(*empty, "");
   }
   EXPECT_TRUE(platform.files.empty());
-  EXPECT_EQ(settings.qso_lines.size(), 1u);
 }
 
 // The operator's answer: `typed` in every field, except CLAIMED, which keeps
@@ -148,11 +146,10 @@ FakePlatform::DialogResponder Answer(HeaderDialogFields typed,
   };
 }
 
-TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItsCabrilloForm) {
+TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItAsTyped) {
   FakePlatform platform;
   platform.dialog_responder = Answer(SampleHeader());
   StationSettings settings;
-  settings.qso_lines = {"QSO: from an earlier pass\r\n"};
   EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
 
   EXPECT_EQ(platform.files[kIni],
@@ -165,13 +162,12 @@ TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItsCabrilloForm) {
             "Email=qq1aaa@example.org\r\n"
             "Club=Tarvok Radio Club\r\n"
             "SoapBox=First line<CR><LF>Second line<CR><LF>Third line\r\n");
-  EXPECT_EQ(settings.address, "Line one\r\nADDRESS: Line two");
-  EXPECT_EQ(settings.soapbox,
-            "First line\r\nSOAPBOX: Second line\r\nSOAPBOX: Third line");
+  // Escaped only in the file; the log's form is made when it is written.
+  EXPECT_EQ(settings.address, "Line one\r\nLine two");
+  EXPECT_EQ(settings.soapbox, "First line\r\nSecond line\r\nThird line");
   EXPECT_EQ(settings.operators, "QQ1AAA QQ1BBB");
   EXPECT_EQ(settings.location, "MA");
   EXPECT_EQ(settings.category_overlay, "ROOKIE");
-  EXPECT_TRUE(settings.qso_lines.empty());
 }
 
 TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
@@ -186,7 +182,7 @@ TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
   platform.dialog_responder = Answer(typed);
   StationSettings settings;
   ASSERT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
-  EXPECT_EQ(settings.address, "Street 1\r\nADDRESS: Town");
+  EXPECT_EQ(settings.address, "Street 1<CR>Town");
   platform.WriteProfileString(kIni, "Settings", "Claimed", "1234");
 
   platform.dialog_responder = Cancel;
@@ -226,7 +222,6 @@ TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheSettings) {
   typed.claimed = "999";
   platform.dialog_responder = Answer(typed, DialogResult::kCancel);
   StationSettings settings;
-  settings.qso_lines = {"QSO: kept\r\n"};
 
   EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA/P"), 0);
   EXPECT_EQ(platform.files[kIni], kBefore);
@@ -243,7 +238,6 @@ TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheSettings) {
         &settings.location, &settings.file_base}) {
     EXPECT_EQ(*member, "");
   }
-  EXPECT_EQ(settings.qso_lines.size(), 1u);
 }
 
 TEST(EditCabrilloHeaderTest, ClaimedAndCallsignEditsDoNotReachTheFileName) {
@@ -310,8 +304,7 @@ TEST(EditCabrilloHeaderTest, AFailedStoreKeepsTheConfirmedValues) {
   EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
   EXPECT_TRUE(platform.files.empty());
   EXPECT_EQ(settings.name, "Ivan Petrov");
-  EXPECT_EQ(settings.soapbox,
-            "First line\r\nSOAPBOX: Second line\r\nSOAPBOX: Third line");
+  EXPECT_EQ(settings.soapbox, "First line\r\nSecond line\r\nThird line");
 }
 
 }  // namespace

@@ -13,14 +13,24 @@ inline constexpr char kContestName[] = "Tarvok Melindrastu";
 // "err.txt" and the Cabrillo log.
 inline constexpr char kContestTitle[] = "TARVOK MELINDRASTU";
 
-// The modes a QSO may be logged in. "BPSK62" is the host's other name for
-// the PSK63 mode; it is scored but counted in no mode column.
+// The modes a QSO may be logged in, by the host's names for them. The host
+// names the PSK63 mode both "BPSK63" and "BPSK62": on the air they are one
+// mode (IsPsk63), but only "BPSK63" has a column of its own in the result.
 enum class ContestMode { kCw, kBpsk63, kBpsk62, kSsb };
 inline constexpr std::array<std::string_view, 4> kContestModeNames = {
     "CW", "BPSK63", "BPSK62", "SSB"};
 
 // Returns true and sets `mode` iff `name` is exactly one of the mode names.
 bool ParseContestMode(std::string_view name, ContestMode* mode);
+
+// The host's name of `mode`.
+inline std::string_view ModeName(ContestMode mode) {
+  return kContestModeNames[static_cast<size_t>(mode)];
+}
+
+inline bool IsPsk63(ContestMode mode) {
+  return mode == ContestMode::kBpsk63 || mode == ContestMode::kBpsk62;
+}
 
 // The 35 district codes that make up the exchange.
 inline constexpr std::array<std::string_view, 35> kDistrictCodes = {

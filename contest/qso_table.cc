@@ -73,32 +73,6 @@ void ReserveOneMore(std::vector<T>* items) {
 
 }  // namespace
 
-QsoRecordView ViewOf(const QsoRecord& record) {
-  QsoRecordView view;
-  view.call = record.call;
-  view.prefix = record.prefix;
-  view.extra = record.extra;
-  view.band = record.band;
-  view.mode = record.mode;
-  view.rst_rcvd = record.rst_rcvd;
-  view.rst_sent = record.rst_sent;
-  view.exch_rcvd = record.exch_rcvd;
-  view.exch_sent = record.exch_sent;
-  view.mult = record.mult;
-  view.freq_khz = record.freq_khz;
-  view.time = record.time;
-  return view;
-}
-
-bool SameQso(const QsoRecord& a, const QsoRecordView& b) {
-  return a.call == b.call && a.prefix == b.prefix && a.extra == b.extra &&
-         a.band == b.band && a.mode == b.mode && a.rst_rcvd == b.rst_rcvd &&
-         a.rst_sent == b.rst_sent && a.exch_rcvd == b.exch_rcvd &&
-         a.exch_sent == b.exch_sent && a.mult == b.mult &&
-         a.freq_khz == b.freq_khz && a.time.status == b.time.status &&
-         a.time.day_count == b.time.day_count;
-}
-
 void QsoTable::Clear() {
   // Swapping with empty vectors releases the storage of a big pass.
   std::vector<std::unique_ptr<Slot[]>>().swap(blocks_);
@@ -156,7 +130,7 @@ uint32_t QsoTable::FindGroup(uint64_t hash, std::string_view call,
                              std::string_view band, ContestMode mode) const {
   return by_group_.Find(hash, [&](uint32_t group) {
     const StoredQso& owner = SlotAt(group_owner_[group]).qso;
-    return owner.mode == mode && owner.record.call == call &&
+    return owner.record.mode == mode && owner.record.call == call &&
            owner.record.band == band;
   });
 }
@@ -166,18 +140,11 @@ void QsoTable::Admit(const QsoRecordView& qso) {
   const uint32_t band_id = InternBand(qso.band, band_hash);
 
   const uint64_t call_hash = HashText(qso.call);
-  const uint64_t exch_rcvd_hash = HashText(qso.exch_rcvd);
-  const uint64_t mult_hash =
-      qso.mult == qso.exch_rcvd ? exch_rcvd_hash : HashText(qso.mult);
-  uint64_t hash = Mix(call_hash, band_hash);
-  hash = Mix(hash, HashText(qso.prefix));
-  hash = Mix(hash, HashText(qso.extra));
-  hash = Mix(hash, HashText(qso.mode));
-  hash = Mix(hash, HashText(qso.rst_rcvd));
-  hash = Mix(hash, HashText(qso.rst_sent));
-  hash = Mix(hash, exch_rcvd_hash);
-  hash = Mix(hash, HashText(qso.exch_sent));
-  hash = Mix(hash, mult_hash);
+  const uint64_t mult_hash = HashText(qso.mult);
+  uint64_t hash = static_cast<uint64_t>(qso.mode) + 1;
+  for (auto text : kRecordTexts<QsoRecordView>) {
+    hash = Mix(hash, HashText(qso.*text));
+  }
   hash = Mix(hash, static_cast<uint32_t>(qso.freq_khz));
   hash = Mix(hash, HashDateTime(qso.time));
 
@@ -199,16 +166,7 @@ void QsoTable::Admit(const QsoRecordView& qso) {
   // and the table is as it was. Nothing below allocates.
   QsoRecord copy;
   try {
-    copy.call = qso.call;
-    copy.prefix = qso.prefix;
-    copy.extra = qso.extra;
-    copy.band = qso.band;
-    copy.mode = qso.mode;
-    copy.rst_rcvd = qso.rst_rcvd;
-    copy.rst_sent = qso.rst_sent;
-    copy.exch_rcvd = qso.exch_rcvd;
-    copy.exch_sent = qso.exch_sent;
-    copy.mult = qso.mult;
+    copy = OwnedCopy(qso);
     ReserveSlot();
     by_mult_.Reserve();
     ReserveOneMore(&mult_owner_);
@@ -219,15 +177,12 @@ void QsoTable::Admit(const QsoRecordView& qso) {
     by_record_.Erase(hash, slot_id);
     throw;
   }
-  copy.freq_khz = qso.freq_khz;
-  copy.time = qso.time;
 
   NewSlot();
   Slot& slot = SlotAt(slot_id);
   QsoRecord& stored = slot.qso.record;
   stored = std::move(copy);
 
-  ParseContestMode(stored.mode, &slot.qso.mode);
   slot.qso.band_id = band_id;
   slot.qso.mult_id = InternMult(stored.mult, mult_hash, slot_id);
   slot.record_hash = hash;
@@ -235,12 +190,13 @@ void QsoTable::Admit(const QsoRecordView& qso) {
   slot.live = true;
   ++live_count_;
 
-  slot.group_hash = GroupHash(call_hash, band_hash, slot.qso.mode);
+  slot.group_hash = GroupHash(call_hash, band_hash, stored.mode);
   const uint32_t next_group = static_cast<uint32_t>(groups_.size());
   auto [group_id, new_group] = by_group_.FindOrInsert(
       slot.group_hash, next_group, [&](uint32_t group) {
         const StoredQso& owner = SlotAt(group_owner_[group]).qso;
-        return owner.mode == slot.qso.mode && owner.record.call == stored.call &&
+        return owner.record.mode == stored.mode &&
+               owner.record.call == stored.call &&
                owner.record.band == stored.band;
       });
   if (new_group) {
@@ -258,10 +214,8 @@ void QsoTable::Admit(const QsoRecordView& qso) {
   if (slot.hour >= 0) ++group.per_hour[slot.hour];
 }
 
-bool QsoTable::RemoveFirst(std::string_view call, std::string_view mode_name,
+bool QsoTable::RemoveFirst(std::string_view call, ContestMode mode,
                            std::string_view band) {
-  ContestMode mode;
-  if (!ParseContestMode(mode_name, &mode)) return false;  // never admitted
   const uint32_t group_id =
       FindGroup(GroupHash(HashText(call), HashText(band), mode), call, band,
                 mode);
@@ -285,11 +239,8 @@ bool QsoTable::RemoveFirst(std::string_view call, std::string_view mode_name,
 }
 
 bool QsoTable::HasQsoInHour(std::string_view call, std::string_view band,
-                            std::string_view mode_name, int hour) const {
-  ContestMode mode;
-  if (hour < 0 || hour > 23 || !ParseContestMode(mode_name, &mode)) {
-    return false;
-  }
+                            ContestMode mode, int hour) const {
+  if (hour < 0 || hour > 23) return false;
   const uint32_t group_id =
       FindGroup(GroupHash(HashText(call), HashText(band), mode), call, band,
                 mode);

@@ -21,7 +21,6 @@ struct StoredQso {
   QsoRecord record;
   uint32_t band_id = 0;  // index into the table's band texts
   uint32_t mult_id = 0;  // kNoMult for an empty `mult`
-  ContestMode mode = ContestMode::kCw;
 };
 
 // The accepted QSOs in order of admission, each stored once, and the
@@ -44,19 +43,18 @@ class QsoTable {
 
   // Adds the QSO's band to the band list unless it is there, then appends a
   // copy of the QSO unless an equal one (SameQso) is stored.
-  // REQUIRES: `qso.mode` is one of the contest modes.
   void Admit(const QsoRecordView& qso);
   void Admit(const QsoRecord& record) { Admit(ViewOf(record)); }
 
   // Removes the earliest admitted record with this call, mode and band.
   // Returns true iff one was removed. The band list is not changed.
-  bool RemoveFirst(std::string_view call, std::string_view mode,
+  bool RemoveFirst(std::string_view call, ContestMode mode,
                    std::string_view band);
 
   // True iff a stored record with this call, band and mode has a time whose
   // hour (after rounding to the second) is `hour`.
   bool HasQsoInHour(std::string_view call, std::string_view band,
-                    std::string_view mode, int hour) const;
+                    ContestMode mode, int hour) const;
 
   // Number of stored records.
   size_t size() const { return live_count_; }

@@ -13,12 +13,12 @@
 namespace stats {
 namespace {
 
-QsoRecord Qso(std::string call, std::string band, std::string mode,
+QsoRecord Qso(std::string call, std::string band, ContestMode mode,
               double day_count = 40971.5) {
   QsoRecord r;
   r.call = std::move(call);
   r.band = std::move(band);
-  r.mode = std::move(mode);
+  r.mode = mode;
   r.rst_sent = "599";
   r.rst_rcvd = "599";
   r.exch_sent = "MA";
@@ -37,109 +37,108 @@ std::vector<std::string> Bands(const QsoTable& table) {
 
 TEST(QsoTableTest, EqualRecordsAreStoredOnce) {
   QsoTable table;
-  table.Admit(Qso("QQ1AAA", "80", "CW"));
-  table.Admit(Qso("QQ1AAA", "80", "CW"));
+  table.Admit(Qso("QQ1AAA", "80", ContestMode::kCw));
+  table.Admit(Qso("QQ1AAA", "80", ContestMode::kCw));
   EXPECT_EQ(table.size(), 1u);
 
   // Any one field that differs makes a QSO of its own.
-  QsoRecord other = Qso("QQ1AAA", "80", "CW");
+  QsoRecord other = Qso("QQ1AAA", "80", ContestMode::kCw);
   other.rst_sent = "579";
   table.Admit(other);
-  other = Qso("QQ1AAA", "80", "CW");
+  other = Qso("QQ1AAA", "80", ContestMode::kCw);
   other.extra = "x";
   table.Admit(other);
-  other = Qso("QQ1AAA", "80", "CW");
+  other = Qso("QQ1AAA", "80", ContestMode::kCw);
   other.time.status = kDateTimeInvalid;
   table.Admit(other);
-  other = Qso("QQ1AAA", "80", "CW");
+  other = Qso("QQ1AAA", "80", ContestMode::kCw);
   other.freq_khz = 3513;
   table.Admit(other);
   EXPECT_EQ(table.size(), 5u);
 
   // 0.0 and -0.0 are the same moment.
-  table.Admit(Qso("QQ2BBB", "40", "SSB", 0.0));
-  table.Admit(Qso("QQ2BBB", "40", "SSB", -0.0));
+  table.Admit(Qso("QQ2BBB", "40", ContestMode::kSsb, 0.0));
+  table.Admit(Qso("QQ2BBB", "40", ContestMode::kSsb, -0.0));
   EXPECT_EQ(table.size(), 6u);
 }
 
 TEST(QsoTableTest, RemovalTakesTheEarliestOfCallModeAndBand) {
   QsoTable table;
-  table.Admit(Qso("QQ1AAA", "80", "CW", 40971.10));
-  table.Admit(Qso("QQ2BBB", "80", "CW", 40971.15));
-  table.Admit(Qso("QQ1AAA", "80", "CW", 40971.20));
-  table.Admit(Qso("QQ1AAA", "80", "SSB", 40971.25));
+  table.Admit(Qso("QQ1AAA", "80", ContestMode::kCw, 40971.10));
+  table.Admit(Qso("QQ2BBB", "80", ContestMode::kCw, 40971.15));
+  table.Admit(Qso("QQ1AAA", "80", ContestMode::kCw, 40971.20));
+  table.Admit(Qso("QQ1AAA", "80", ContestMode::kSsb, 40971.25));
 
-  EXPECT_FALSE(table.RemoveFirst("QQ1AAA", "CW", "40"));   // other band
-  EXPECT_FALSE(table.RemoveFirst("qq1aaa", "CW", "80"));   // case matters
-  EXPECT_FALSE(table.RemoveFirst("QQ1AAA", "RTTY", "80"));
-  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", "CW", "80"));
+  EXPECT_FALSE(table.RemoveFirst("QQ1AAA", ContestMode::kCw, "40"));   // other band
+  EXPECT_FALSE(table.RemoveFirst("qq1aaa", ContestMode::kCw, "80"));   // case matters
+  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", ContestMode::kCw, "80"));
   std::vector<QsoRecord> left = table.Records();
   ASSERT_EQ(left.size(), 3u);
   EXPECT_EQ(left[0].call, "QQ2BBB");
   EXPECT_EQ(left[1].time.day_count, 40971.20);  // the later one stays, in order
-  EXPECT_EQ(left[2].mode, "SSB");
+  EXPECT_EQ(left[2].mode, ContestMode::kSsb);
 
-  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", "CW", "80"));
-  EXPECT_FALSE(table.RemoveFirst("QQ1AAA", "CW", "80"));
+  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", ContestMode::kCw, "80"));
+  EXPECT_FALSE(table.RemoveFirst("QQ1AAA", ContestMode::kCw, "80"));
   EXPECT_EQ(table.size(), 2u);
 
   // A removed QSO may be admitted again.
-  table.Admit(Qso("QQ1AAA", "80", "CW", 40971.10));
+  table.Admit(Qso("QQ1AAA", "80", ContestMode::kCw, 40971.10));
   EXPECT_EQ(table.size(), 3u);
   EXPECT_EQ(table.Records().back().time.day_count, 40971.10);
 }
 
 TEST(QsoTableTest, BandListKeepsFirstAppearanceAndOutlivesRemoval) {
   QsoTable table;
-  table.Admit(Qso("QQ1AAA", "80", "CW"));
-  table.Admit(Qso("QQ2BBB", "40", "CW"));
-  table.Admit(Qso("QQ3CCC", "80", "CW"));
-  table.Admit(Qso("QQ4DDD", "80m", "BPSK62"));  // 80 and 80m are two bands
+  table.Admit(Qso("QQ1AAA", "80", ContestMode::kCw));
+  table.Admit(Qso("QQ2BBB", "40", ContestMode::kCw));
+  table.Admit(Qso("QQ3CCC", "80", ContestMode::kCw));
+  table.Admit(Qso("QQ4DDD", "80m", ContestMode::kBpsk62));  // 80 and 80m are two bands
   EXPECT_EQ(Bands(table), (std::vector<std::string>{"80", "40", "80m"}));
 
-  ASSERT_TRUE(table.RemoveFirst("QQ2BBB", "CW", "40"));
+  ASSERT_TRUE(table.RemoveFirst("QQ2BBB", ContestMode::kCw, "40"));
   EXPECT_EQ(Bands(table), (std::vector<std::string>{"80", "40", "80m"}));
 
   table.Clear();
   EXPECT_EQ(table.size(), 0u);
   EXPECT_TRUE(table.band_list().empty());
-  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "80", "CW", 12));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "80", ContestMode::kCw, 12));
 }
 
 TEST(QsoTableTest, TourLookupByCallBandModeAndHour) {
   QsoTable table;
   const double day = 40971;
-  table.Admit(Qso("QQ1AAA", "20", "CW", day + 14.5 / 24));    // 14:30
-  table.Admit(Qso("QQ2BBB", "20", "CW", day + (14 * 3600 - 0.4) / 86400));
-  QsoRecord invalid = Qso("QQ3CCC", "20", "CW", day + 14.5 / 24);
+  table.Admit(Qso("QQ1AAA", "20", ContestMode::kCw, day + 14.5 / 24));    // 14:30
+  table.Admit(Qso("QQ2BBB", "20", ContestMode::kCw, day + (14 * 3600 - 0.4) / 86400));
+  QsoRecord invalid = Qso("QQ3CCC", "20", ContestMode::kCw, day + 14.5 / 24);
   invalid.time.status = kDateTimeInvalid;
   table.Admit(invalid);
 
-  EXPECT_TRUE(table.HasQsoInHour("QQ1AAA", "20", "CW", 14));
-  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "CW", 13));
-  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "SSB", 14));
-  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "40", "CW", 14));
-  EXPECT_TRUE(table.HasQsoInHour("QQ2BBB", "20", "CW", 14));  // 13:59:59.6
-  EXPECT_FALSE(table.HasQsoInHour("QQ2BBB", "20", "CW", 13));
+  EXPECT_TRUE(table.HasQsoInHour("QQ1AAA", "20", ContestMode::kCw, 14));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", ContestMode::kCw, 13));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", ContestMode::kSsb, 14));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "40", ContestMode::kCw, 14));
+  EXPECT_TRUE(table.HasQsoInHour("QQ2BBB", "20", ContestMode::kCw, 14));  // 13:59:59.6
+  EXPECT_FALSE(table.HasQsoInHour("QQ2BBB", "20", ContestMode::kCw, 13));
   for (int hour = 0; hour < 24; ++hour) {
-    EXPECT_FALSE(table.HasQsoInHour("QQ3CCC", "20", "CW", hour));
+    EXPECT_FALSE(table.HasQsoInHour("QQ3CCC", "20", ContestMode::kCw, hour));
   }
-  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "CW", -1));
-  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "CW", 24));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", ContestMode::kCw, -1));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", ContestMode::kCw, 24));
 
-  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", "CW", "20"));
-  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", "CW", 14));
+  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", ContestMode::kCw, "20"));
+  EXPECT_FALSE(table.HasQsoInHour("QQ1AAA", "20", ContestMode::kCw, 14));
 }
 
 TEST(QsoTableTest, TextsAreCopiedWhole) {
   QsoTable table;
-  QsoRecord big = Qso(std::string(1 << 20, 'Q'), "80", "CW");
+  QsoRecord big = Qso(std::string(1 << 20, 'Q'), "80", ContestMode::kCw);
   big.extra = std::string("\x80\xFF\x01 \xC2", 5);
   table.Admit(big);
   std::vector<QsoRecord> records = table.Records();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0], big);
-  EXPECT_TRUE(table.HasQsoInHour(big.call, "80", "CW", 12));
+  EXPECT_TRUE(table.HasQsoInHour(big.call, "80", ContestMode::kCw, 12));
 }
 
 // The plain model keeps its own records; the table gets the same QSO.
@@ -149,7 +148,7 @@ QsoRecord RecordOf(const PlainQso& p) {
   r.prefix = p.prefix;
   r.extra = p.extra;
   r.band = p.band;
-  r.mode = p.mode;
+  ParseContestMode(p.mode, &r.mode);
   r.rst_rcvd = p.rst_rcvd;
   r.rst_sent = p.rst_sent;
   r.exch_rcvd = p.exch_rcvd;
@@ -180,14 +179,14 @@ TEST(QsoTableTest, MatchesThePlainTableOverRandomPasses) {
       p.freq_khz = 3512;
       p.time = DateTime{40971 + (random() % 6) / 24.0, kDateTimeValid};
       if (random() % 4 == 0) {
-        ASSERT_EQ(table.RemoveFirst(p.call, p.mode, p.band),
+        ASSERT_EQ(table.RemoveFirst(p.call, RecordOf(p).mode, p.band),
                   plain.RemoveFirst(p.call, p.mode, p.band));
       } else {
         table.Admit(RecordOf(p));
         plain.Admit(p);
       }
       const int hour = static_cast<int>(random() % 24);
-      ASSERT_EQ(table.HasQsoInHour(p.call, p.band, p.mode, hour),
+      ASSERT_EQ(table.HasQsoInHour(p.call, p.band, RecordOf(p).mode, hour),
                 plain.HasQsoInHour(p.call, p.band, p.mode, hour));
     }
     ASSERT_TRUE(SameRecords(table.Records(), plain.records()));

@@ -5,18 +5,18 @@
 
 namespace stats {
 
-std::string FormatReportLine(const HostQso& qso, std::string_view reason) {
-  const std::string time_stamp = FormatQsoTimeStamp(qso.time);
+std::string FormatReportLine(const QsoArguments& qso, std::string_view reason) {
+  const QsoRecordView& r = qso.record;
+  const std::string time_stamp = FormatQsoTimeStamp(r.time);
   std::string line;
-  line.reserve(64 + qso.my_call.size() + qso.call.size() + qso.mode.size() +
-               qso.rst_sent.size() + qso.rst_rcvd.size() +
-               qso.exch_sent.size() + qso.exch_rcvd.size());
+  line.reserve(64 + qso.my_call.size() + r.call.size() + qso.mode_name.size() +
+               r.rst_sent.size() + r.rst_rcvd.size() + r.exch_sent.size() +
+               r.exch_rcvd.size());
   line.append("QSO: ");
-  line.append(std::to_string(static_cast<int32_t>(qso.freq_hz / 1000)));
+  line.append(std::to_string(r.freq_khz));
   for (std::string_view field :
-       {std::string_view(qso.mode), std::string_view(time_stamp),
-        qso.my_call, qso.rst_sent, qso.exch_sent, qso.call, qso.rst_rcvd,
-        qso.exch_rcvd}) {
+       {qso.mode_name, std::string_view(time_stamp), qso.my_call, r.rst_sent,
+        r.exch_sent, r.call, r.rst_rcvd, r.exch_rcvd}) {
     line.append("  ");
     line.append(field);
   }
@@ -34,7 +34,7 @@ void RejectedReport::Start(std::string_view my_call) {
   WriteText(header);
 }
 
-void RejectedReport::Write(const HostQso& qso, std::string_view reason) {
+void RejectedReport::Write(const QsoArguments& qso, std::string_view reason) {
   WriteText(FormatReportLine(qso, reason));
 }
 

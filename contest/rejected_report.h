@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "contest/host_qso.h"
+#include "contest/qso_arguments.h"
 
 namespace stats {
 
@@ -16,7 +16,7 @@ inline constexpr char kReasonNoContestMode[] = " No contest mode \n";
 inline constexpr char kReasonNoExchange[] = "No RX number\n";
 
 // One report line, exactly as written, before line-end translation.
-std::string FormatReportLine(const HostQso& qso, std::string_view reason);
+std::string FormatReportLine(const QsoArguments& qso, std::string_view reason);
 
 // The report of one scoring pass. The file is written as a text-mode stream
 // would write it (every LF reaches the disk as CR LF) and flushed after
@@ -30,7 +30,7 @@ class RejectedReport {
   void Start(std::string_view my_call);
 
   // Writes one line; does nothing while there is no report.
-  void Write(const HostQso& qso, std::string_view reason);
+  void Write(const QsoArguments& qso, std::string_view reason);
 
  private:
   void WriteText(std::string_view text);

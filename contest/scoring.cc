@@ -75,7 +75,7 @@ LogScore ScoreLog(const QsoTable& table) {
     if (qso.record.call.empty()) return;
     BandTally& tally = by_id[qso.band_id];
     ++tally.qsos;
-    switch (qso.mode) {
+    switch (qso.record.mode) {
       case ContestMode::kBpsk63: ++tally.bpsk63; break;
       case ContestMode::kCw: ++tally.cw; break;
       case ContestMode::kSsb: ++tally.ssb; break;

@@ -9,12 +9,12 @@
 namespace stats {
 namespace {
 
-QsoRecord Qso(std::string call, std::string band, std::string mode,
+QsoRecord Qso(std::string call, std::string band, std::string_view mode,
               std::string code) {
   QsoRecord r;
   r.call = std::move(call);
   r.band = std::move(band);
-  r.mode = std::move(mode);
+  EXPECT_TRUE(ParseContestMode(mode, &r.mode)) << mode;
   r.exch_sent = "MA";
   r.exch_rcvd = code;
   r.mult = code;
@@ -119,7 +119,7 @@ TEST(ScoringTest, EmptyLogAndEmptiedBand) {
   EXPECT_EQ(score.score(), 0);
 
   table.Admit(Qso("QQ1AAA", "80", "CW", "MW"));
-  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", "CW", "80"));
+  ASSERT_TRUE(table.RemoveFirst("QQ1AAA", ContestMode::kCw, "80"));
   score = ScoreLog(table);
   ASSERT_EQ(score.bands.size(), 1u);  // the band stays, with nothing in it
   EXPECT_EQ(score.bands[0].qsos, 0);

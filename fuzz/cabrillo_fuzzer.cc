@@ -17,7 +17,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/profile_file.h"
 #include "contest/date_time.h"
-#include "contest/qso_table.h"
+#include "contest/qso_record.h"
 #include "testing/fake_platform.h"
 
 namespace stats {
@@ -137,8 +137,9 @@ std::string QsoLine(std::string_view own_call, std::string_view call,
          Left(OneLine(rst_rcvd), 3) + " " + OneLine(exch_rcvd) + "\r\n";
 }
 
-std::string LogFile(const StationSettings& s, const std::string* extra,
-                    int32_t claimed) {
+std::string LogFile(const StationSettings& s,
+                    const std::vector<std::string>& qso_lines,
+                    const std::string* extra, int32_t claimed) {
   std::string log = "START-OF-LOG: 3.0\r\nTARVOK MELINDRASTU\r\n";
   const std::pair<const char*, std::string> kHeader[] = {
       {"CALLSIGN: ", OneLine(s.callsign)},
@@ -152,9 +153,9 @@ std::string LogFile(const StationSettings& s, const std::string* extra,
       {"CREATED-BY: MixW ", ""},
       {"EMAIL: ", OneLine(s.email)},
       {"NAME: ", OneLine(s.name)},
-      {"ADDRESS: ", s.address},
+      {"ADDRESS: ", CabrilloForm(Escape(s.address), "ADDRESS: ")},
       {"OPERATORS: ", OneLine(s.operators)},
-      {"SOAPBOX: ", s.soapbox}};
+      {"SOAPBOX: ", CabrilloForm(Escape(s.soapbox), "SOAPBOX: ")}};
   for (const auto& [tag, value] : kHeader) log += tag + value + "\r\n";
   if (extra != nullptr) {
     log += *extra;
@@ -162,7 +163,7 @@ std::string LogFile(const StationSettings& s, const std::string* extra,
       log += "\r\n";
     }
   }
-  for (const std::string& line : s.qso_lines) log += line;
+  for (const std::string& line : qso_lines) log += line;
   return log + "END-OF-LOG:\r\n";
 }
 
@@ -256,24 +257,27 @@ void CheckReplaceAll(FuzzInput* in) {
 void CheckQsoLine(FuzzInput* in) {
   StationSettings s;
   s.callsign = Value(in);
-  s.qso_lines.assign(in->Byte() % 3, "earlier line\r\n");
-  const std::vector<std::string> earlier = s.qso_lines;
+  std::vector<std::string> lines(in->Byte() % 3, "earlier line\r\n");
+  const std::vector<std::string> earlier = lines;
   const std::string call = Value(in);
   const int32_t freq = in->Bool() ? in->I32() : in->U16();
   const std::string mode =
       AsCText(in->Text({"CW", "BPSK63", "BPSK62", "SSB", "RTTY", "cw", ""}));
-  const std::string_view code = CabrilloModeCode(mode);
+  ContestMode contest_mode;
+  const std::string_view code = ParseContestMode(mode, &contest_mode)
+                                    ? CabrilloModeCode(contest_mode)
+                                    : std::string_view("??");
   Check(code == ModeCode(mode), "mode code", mode);
   const DateTime time = DecodeDateTime(in);
   const std::string rst_sent = Value(in), exch_sent = Value(in);
   const std::string rst_rcvd = Value(in), exch_rcvd = Value(in);
 
-  AddCabrilloQso(&s, call, freq, code, time, rst_sent, exch_sent, rst_rcvd,
-                 exch_rcvd);
-  Check(s.qso_lines.size() == earlier.size() + 1 &&
-            std::equal(earlier.begin(), earlier.end(), s.qso_lines.begin()),
+  AddCabrilloQso(&lines, s.callsign, call, freq, code, time, rst_sent,
+                 exch_sent, rst_rcvd, exch_rcvd);
+  Check(lines.size() == earlier.size() + 1 &&
+            std::equal(earlier.begin(), earlier.end(), lines.begin()),
         "AddCabrilloQso appends one line");
-  const std::string& line = s.qso_lines.back();
+  const std::string& line = lines.back();
   Check(line.compare(0, 5, "QSO: ") == 0, "a QSO line starts \"QSO: \"", line);
   Check(line.size() >= 7 && line.compare(line.size() - 2, 2, "\r\n") == 0,
         "a QSO line ends in CR LF", line);
@@ -289,9 +293,11 @@ void CheckQsoLine(FuzzInput* in) {
 void CheckWriteLog(FuzzInput* in) {
   FakePlatform platform;
   StationSettings s = DecodeSettings(in);
+  std::vector<std::string> lines;
   for (size_t n = in->Byte() % 5; n > 0; --n) {
-    AddCabrilloQso(&s, Value(in), in->U16(), "CW", DecodeDateTime(in),
-                   Value(in), Value(in), Value(in), Value(in));
+    AddCabrilloQso(&lines, s.callsign, Value(in), in->U16(), "CW",
+                   DecodeDateTime(in), Value(in), Value(in), Value(in),
+                   Value(in));
   }
   const int32_t claimed = in->I32();
   std::string extra;
@@ -304,7 +310,7 @@ void CheckWriteLog(FuzzInput* in) {
   if (in->Bool()) platform.files[target] = kOldLog;
   platform.files[kSettingsPath] = "[Settings]\r\nClaimed=1\r\n";
   const std::string expected =
-      LogFile(s, has_extra ? &extra : nullptr, claimed);
+      LogFile(s, lines, has_extra ? &extra : nullptr, claimed);
 
   bool written = NameFits(platform, target);
   switch (in->Byte() % 4) {
@@ -324,7 +330,7 @@ void CheckWriteLog(FuzzInput* in) {
       break;
   }
   const std::map<std::string, std::string> before = platform.files;
-  WriteCabrilloLog(&platform, s, claimed);
+  WriteCabrilloLog(&platform, s, lines, claimed);
 
   std::map<std::string, std::string> expected_files = before;
   if (written) {
@@ -348,19 +354,18 @@ void CheckWriteLog(FuzzInput* in) {
         "every earlier file is still there");
 }
 
-// The export step over a table: one line per stored record, collected
-// afresh, so a second export writes the same file.
-void CheckExport(FuzzInput* in) {
+// The lines of stored records: one per record, from the record's own
+// fields and the confirmed callsign, and the same file from the same lines.
+void CheckRecordLines(FuzzInput* in) {
   FakePlatform platform;
   StationSettings s = DecodeSettings(in);
-  s.qso_lines.assign(in->Byte() % 3, "line of an earlier export\r\n");
-  QsoTable table;
+  std::vector<std::string> lines;
+  std::vector<std::string> expected_lines;
   for (size_t n = in->Byte() % 12; n > 0; --n) {
     QsoRecord r;
     r.call = Value(in);
     r.band = AsCText(in->Text({"80", "40", ""}));
-    static constexpr const char* kModes[] = {"CW", "BPSK63", "BPSK62", "SSB"};
-    r.mode = kModes[in->Byte() % 4];
+    r.mode = static_cast<ContestMode>(in->Byte() % kContestModeNames.size());
     r.rst_sent = Value(in);
     r.rst_rcvd = Value(in);
     r.exch_sent = Value(in);
@@ -368,41 +373,30 @@ void CheckExport(FuzzInput* in) {
     r.mult = r.exch_rcvd;
     r.freq_khz = in->Bool() ? in->I32() : 3512;
     r.time = DecodeDateTime(in);
-    if (in->Byte() < 32) {
-      table.RemoveFirst(r.call, r.mode, r.band);
-    } else {
-      table.Admit(r);
-    }
-  }
-  const int32_t claimed = in->I32();
-  ExportCabrilloLog(&platform, table, &s, claimed);
-
-  std::vector<std::string> expected_lines;
-  for (const QsoRecord& r : table.Records()) {
+    AddCabrilloQso(&lines, s, r);
     expected_lines.push_back(QsoLine(s.callsign, r.call, r.freq_khz,
-                                     ModeCode(r.mode), r.time, r.rst_sent,
-                                     r.exch_sent, r.rst_rcvd, r.exch_rcvd));
+                                     ModeCode(ModeName(r.mode)), r.time,
+                                     r.rst_sent, r.exch_sent, r.rst_rcvd,
+                                     r.exch_rcvd));
   }
-  Check(s.qso_lines.empty() && s.qso_lines.capacity() == 0,
-        "the QSO lines are released after the write");
-  StationSettings with_lines = s;
-  with_lines.qso_lines = expected_lines;
+  Check(lines == expected_lines, "one QSO line per record, in order");
+  const int32_t claimed = in->I32();
+  WriteCabrilloLog(&platform, s, lines, claimed);
   const std::string target = s.file_base + ".cbr";
   if (!NameFits(platform, target)) {
     Check(platform.files.empty(), "a name too long leaves no file");
     return;
   }
   const std::string first = platform.files[target];
-  Check(first == LogFile(with_lines, nullptr, claimed),
-        "exported log: one QSO line per stored record, in table order", first);
-  ExportCabrilloLog(&platform, table, &s, claimed);
-  Check(platform.files[target] == first, "a second export writes the same log",
+  Check(first == LogFile(s, expected_lines, nullptr, claimed),
+        "the log of the records' lines", first);
+  WriteCabrilloLog(&platform, s, lines, claimed);
+  Check(platform.files[target] == first, "a second write gives the same log",
         platform.files[target]);
 }
 
 // The header edit: what the dialog shows comes from the settings file, OK
-// stores what the operator left and brings the multi-line values into their
-// Cabrillo form, CANCEL writes nothing. A second edit shows what was stored.
+// stores what the operator left, CANCEL writes nothing. A second edit shows what was stored.
 void CheckEditHeader(FuzzInput* in) {
   FakePlatform platform;
   std::string ini;
@@ -429,7 +423,6 @@ void CheckEditHeader(FuzzInput* in) {
   StationSettings s;
   s.category_overlay = "OVERLAY";
   s.location = "LOCATION";
-  s.qso_lines = {"pending\r\n"};
   const std::map<std::string, std::string> before = platform.files;
 
   Check(EditCabrilloHeader(&platform, &platform, &s, callsign) == (ok ? 1 : 0),
@@ -455,14 +448,12 @@ void CheckEditHeader(FuzzInput* in) {
 
   if (!ok) {
     Check(platform.files == before, "CANCEL writes nothing");
-    Check(s.qso_lines.size() == 1, "CANCEL keeps the pending QSO lines");
     Check(s.file_base.empty() && s.callsign.empty() && s.name.empty() &&
               s.location == "LOCATION",
           "CANCEL changes no setting");
     return;
   }
   Check(s.file_base == FileBase(callsign), "file base", s.file_base);
-  Check(s.qso_lines.empty(), "OK empties the QSO lines");
   Check(s.callsign == answer.callsign && s.name == answer.name &&
             s.email == answer.email && s.club == answer.club &&
             s.operators == answer.operators &&
@@ -473,10 +464,8 @@ void CheckEditHeader(FuzzInput* in) {
             s.location == answer.location && s.contest == answer.contest,
         "OK takes the dialog's fields");
   Check(s.claimed == shown.claimed, "CLAIMED is not taken back");
-  Check(s.address == CabrilloForm(Escape(answer.address), "ADDRESS: "),
-        "address in Cabrillo form", s.address);
-  Check(s.soapbox == CabrilloForm(Escape(answer.soapbox), "SOAPBOX: "),
-        "soapbox in Cabrillo form", s.soapbox);
+  Check(s.address == answer.address && s.soapbox == answer.soapbox,
+        "multi-line values kept as typed", s.address);
   if (locked) {
     Check(platform.files == before, "a locked settings file stays as it was");
     return;
@@ -529,7 +518,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         stats::fuzz::CheckWriteLog(&in);
         break;
       case 3:
-        stats::fuzz::CheckExport(&in);
+        stats::fuzz::CheckRecordLines(&in);
         break;
       default:
         stats::fuzz::CheckEditHeader(&in);

@@ -26,6 +26,7 @@
 #include "contest/date_time.h"
 #include "plugin/exports.h"
 #include "testing/fake_platform.h"
+#include "testing/host_arguments.h"
 #include "testing/plain_contest.h"
 
 namespace stats {
@@ -237,8 +238,8 @@ QsoArgs DecodeQso(FuzzInput* in, int current_hour,
   return q;
 }
 
-HostQso ToHostQso(const QsoArgs& q) {
-  HostQso h;
+HostArguments ToHostQso(const QsoArgs& q) {
+  HostArguments h;
   h.my_call = q.my_call;
   h.call = q.call;
   h.time = q.time.value();

@@ -206,7 +206,7 @@ CheckReport CheckLog(const LoadedLog& log) {
     view.prefix = q.prefix;
     view.extra = extra;
     view.band = q.band;
-    view.mode = q.host_mode;
+    view.mode = q.contest_mode;
     view.rst_rcvd = q.rst_rcvd;
     view.rst_sent = q.rst_sent;
     view.exch_rcvd = q.exch_rcvd;

@@ -16,6 +16,7 @@
 #include "contest/qso_table.h"
 #include "contest/scoring.h"
 #include "testing/fake_platform.h"
+#include "testing/host_arguments.h"
 
 namespace stats::logcheck {
 namespace {
@@ -329,7 +330,7 @@ TEST(LogCheckerTest, PluginExportChecksCleanWithTheSameScore) {
     QsoRecord r;
     r.call = call;
     r.band = band;
-    r.mode = mode;
+    ASSERT_TRUE(ParseContestMode(mode, &r.mode));
     r.rst_sent = "599";
     r.rst_rcvd = "579";
     r.exch_sent = "MW";
@@ -355,8 +356,12 @@ TEST(LogCheckerTest, PluginExportChecksCleanWithTheSameScore) {
   settings.category_operator = "SINGLE-OP";
   settings.category_band = "ALL";
   settings.category_power = "LOW";
-  settings.address = "Line one\r\nADDRESS: Line two";
-  ExportCabrilloLog(&platform, table, &settings, plugin.score());
+  settings.address = "Line one\r\nLine two";
+  std::vector<std::string> lines;
+  table.ForEach([&](const StoredQso& stored) {
+    AddCabrilloQso(&lines, settings, stored.record);
+  });
+  WriteCabrilloLog(&platform, settings, lines, plugin.score());
   ASSERT_EQ(platform.files.count("QQ1AAA.cbr"), 1u);
 
   Checked checked;
@@ -409,7 +414,7 @@ TEST(LogCheckerTest, SampleLogScoresMatchThePluginsPasses) {
     r.call = q.call;
     r.prefix = q.prefix;
     r.band = q.band;
-    r.mode = q.mode;
+    r.mode = mode;
     r.rst_rcvd = q.rst_rcvd;
     r.rst_sent = q.rst_sent;
     r.exch_rcvd = r.mult = q.exch_rcvd;

@@ -486,7 +486,9 @@ std::string_view HostModeOfCabrilloCode(std::string_view code) {
   // The first contest mode the plug-in writes with this code: "PM" is
   // written for BPSK63 and BPSK62 alike and reads back as BPSK63.
   for (std::string_view name : kContestModeNames) {
-    if (CabrilloModeCode(name) == code) return name;
+    ContestMode mode;
+    ParseContestMode(name, &mode);
+    if (CabrilloModeCode(mode) == code) return name;
   }
   if (code == "DG") return "BPSK63";
   return {};

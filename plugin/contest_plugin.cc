@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "cabrillo/cabrillo_writer.h"
 #include "contest/contest_rules.h"
@@ -42,36 +44,24 @@ int ContestPlugin::ResetStats(std::string_view my_call,
   return 1;
 }
 
-int ContestPlugin::AddData(const HostQso& qso) {
-  ContestMode mode;
-  if (!ParseContestMode(qso.mode, &mode)) {
+int ContestPlugin::AddData(const QsoArguments& qso) {
+  if (!qso.contest_mode) {
     report_.Write(qso, kReasonNoContestMode);
     return kRefused;
   }
-  if (qso.exch_rcvd.empty() || qso.exch_sent.empty()) {
+  if (qso.record.exch_rcvd.empty() || qso.record.exch_sent.empty()) {
     report_.Write(qso, kReasonNoExchange);
     return kRefused;
   }
-  QsoRecordView record;
-  record.call = qso.call;
-  record.prefix = qso.prefix;
-  record.extra = qso.extra;
-  record.band = qso.band;
-  record.mode = qso.mode;
-  record.rst_rcvd = qso.rst_rcvd;
-  record.rst_sent = qso.rst_sent;
-  record.exch_rcvd = qso.exch_rcvd;
-  record.exch_sent = qso.exch_sent;
-  record.mult = qso.exch_rcvd;
-  record.freq_khz = static_cast<int32_t>(qso.freq_hz / 1000);
-  record.time = qso.time;
-  table_.Admit(record);
+  table_.Admit(qso.record);
   return kAccepted;
 }
 
-int ContestPlugin::RemoveData(const HostQso& qso) {
-  if (qso.exch_rcvd.empty() || qso.exch_sent.empty()) return 0;
-  table_.RemoveFirst(qso.call, qso.mode, qso.band);
+int ContestPlugin::RemoveData(const QsoArguments& qso) {
+  const QsoRecordView& r = qso.record;
+  if (r.exch_rcvd.empty() || r.exch_sent.empty()) return 0;
+  // A QSO in another mode was never admitted, so there is nothing to find.
+  if (qso.contest_mode) table_.RemoveFirst(r.call, r.mode, r.band);
   return 1;
 }
 
@@ -82,8 +72,7 @@ const char* ContestPlugin::GetResult(int32_t* score_out) {
   BuildResultText(score, &result_text_);
   claimed_score_ = score.score();
   int32_t handed_back = claimed_score_;
-  platform_->WriteProfileString(kSettingsPath, kSettingsSection, "Claimed",
-                                std::to_string(claimed_score_));
+  StoreClaimedScore(platform_, claimed_score_);
   // A call that comes in while the header dialog or a message of ours is
   // open never writes the log.
   if (cabrillo_requested_ != 0 && header_confirmed_ == 1 &&
@@ -102,7 +91,15 @@ bool ContestPlugin::ExportLog() {
   in_export_ = true;
   CabrilloExportResult result;
   try {
-    result = ExportCabrilloLog(platform_, table_, &settings_, claimed_score_);
+    // Every stored record in order, collected afresh at each export; the
+    // lines live only for the write, so a big log does not keep its whole
+    // text in memory until the next one.
+    std::vector<std::string> qso_lines;
+    qso_lines.reserve(table_.size());
+    table_.ForEach([&](const StoredQso& stored) {
+      AddCabrilloQso(&qso_lines, settings_, stored.record);
+    });
+    result = WriteCabrilloLog(platform_, settings_, qso_lines, claimed_score_);
   } catch (const std::bad_alloc&) {
     result.path = settings_.file_base + ".cbr";
     result.error = FileError::kNoMemory;
@@ -120,8 +117,12 @@ bool ContestPlugin::ExportLog() {
 
 int ContestPlugin::CheckCall(std::string_view call, std::string_view mode,
                              std::string_view band, char* warning) {
-  if (table_.size() == 0) return kCallClear;
-  if (!table_.HasQsoInHour(call, band, mode, platform_->CurrentUtcHour())) {
+  ContestMode contest_mode;
+  if (table_.size() == 0 || !ParseContestMode(mode, &contest_mode)) {
+    return kCallClear;
+  }
+  if (!table_.HasQsoInHour(call, band, contest_mode,
+                           platform_->CurrentUtcHour())) {
     return kCallClear;
   }
   if (warning != nullptr) {

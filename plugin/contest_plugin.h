@@ -10,7 +10,7 @@
 #include "cabrillo/station_settings.h"
 #include "platform/platform.h"
 #include "contest/date_time.h"
-#include "contest/host_qso.h"
+#include "contest/qso_arguments.h"
 #include "contest/qso_table.h"
 #include "contest/rejected_report.h"
 
@@ -51,11 +51,11 @@ class ContestPlugin {
 
   // Returns kAccepted (stored, or an equal QSO already stored) or kRefused
   // (reported in "err.txt").
-  int AddData(const HostQso& qso);
+  int AddData(const QsoArguments& qso);
 
   // Returns 0 when an exchange is empty, else 1, whether or not a QSO was
   // removed.
-  int RemoveData(const HostQso& qso);
+  int RemoveData(const QsoArguments& qso);
 
   // Scores the table, rebuilds the summary text and returns it; the text
   // stays valid until the next call. `*score_out` receives the score, or -1

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/fake_platform.h"
+#include "testing/host_arguments.h"
 
 namespace stats {
 namespace {
@@ -19,10 +20,10 @@ DateTime At(double day, int hour, int minute, double second = 0) {
                   kDateTimeValid};
 }
 
-HostQso Qso(std::string_view call, std::string_view band,
+HostArguments Qso(std::string_view call, std::string_view band,
             std::string_view mode, std::string_view code,
             DateTime time = At(kMarch3, 12, 0)) {
-  HostQso q;
+  HostArguments q;
   q.my_call = "QQ1AAA";
   q.call = call;
   q.time = time;
@@ -62,7 +63,7 @@ TEST_F(ContestPluginTest, EmptyLogResult) {
 TEST_F(ContestPluginTest, TwoBandSummary) {
   plugin_.ResetStats("QQ1AAA", 0);
   // 80: five QSOs (one BPSK63, three CW, one SSB) with three codes.
-  for (const HostQso& q :
+  for (const HostArguments& q :
        {Qso("QQ1B", "80", "BPSK63", "MW"), Qso("QQ2B", "80", "CW", "TW"),
         Qso("QQ3B", "80", "CW", "RA"), Qso("QQ4B", "80", "CW", "MW"),
         Qso("QQ5B", "80", "SSB", "TW"),
@@ -109,15 +110,15 @@ TEST_F(ContestPluginTest, RejectedQsoReport) {
   EXPECT_EQ(Report(), "TARVOK MELINDRASTU TEST UBN file QQ1AAA\r\n\r\n");
 
   const DateTime time = At(kMarch3, 7, 5, 40);
-  HostQso rtty = Qso("QQ9ZZZ", "80", "RTTY", "", time);
+  HostArguments rtty = Qso("QQ9ZZZ", "80", "RTTY", "", time);
   rtty.exch_sent = "";
-  HostQso no_rcvd = Qso("QQ9ZZZ", "80", "CW", "", time);
-  HostQso no_sent = Qso("QQ9ZZZ", "80", "CW", "TW", time);
+  HostArguments no_rcvd = Qso("QQ9ZZZ", "80", "CW", "", time);
+  HostArguments no_sent = Qso("QQ9ZZZ", "80", "CW", "TW", time);
   no_sent.exch_sent = "";
-  HostQso lower = Qso("QQ9ZZZ", "80", "cw", "TW", time);
-  HostQso invalid_time = Qso("QQ9ZZZ", "80", "CW", "", time);
+  HostArguments lower = Qso("QQ9ZZZ", "80", "cw", "TW", time);
+  HostArguments invalid_time = Qso("QQ9ZZZ", "80", "CW", "", time);
   invalid_time.time.status = kDateTimeInvalid;
-  for (const HostQso& q : {rtty, no_rcvd, no_sent, lower, invalid_time}) {
+  for (const HostArguments& q : {rtty, no_rcvd, no_sent, lower, invalid_time}) {
     EXPECT_EQ(plugin_.AddData(q), kRefused);
   }
   EXPECT_EQ(Report(),
@@ -139,7 +140,7 @@ TEST_F(ContestPluginTest, RejectedQsoReport) {
 TEST_F(ContestPluginTest, ReportTranslatesEveryLineFeed) {
   // A text-mode stream writes every LF of every field as CR LF.
   plugin_.ResetStats("QQ\n1", 0);
-  HostQso q = Qso("A\nB", "80", "RTTY", "X\r\nY");
+  HostArguments q = Qso("A\nB", "80", "RTTY", "X\r\nY");
   q.freq_hz = 4294967295u;  // the largest frequency the host can pass
   q.time.day_count = 1e308;
   plugin_.AddData(q);
@@ -220,7 +221,7 @@ TEST_F(ContestPluginTest, CallCheckWarnsWithinTheTour) {
   plugin_.AddData(Qso("QQ8YYY", "20", "CW", "MW", At(kMarch3, 13, 10)));
   plugin_.AddData(Qso("QQ7XXX", "20", "CW", "MW", At(kMarch3 - 1, 14, 50)));
   plugin_.AddData(Qso("QQ6WWW", "20", "CW", "MW", At(kMarch3, 13, 59, 59.6)));
-  HostQso invalid = Qso("QQ5VVV", "20", "CW", "MW", At(kMarch3, 14, 10));
+  HostArguments invalid = Qso("QQ5VVV", "20", "CW", "MW", At(kMarch3, 14, 10));
   invalid.time.status = kDateTimeInvalid;
   plugin_.AddData(invalid);
   plugin_.AddData(Qso("QQ4UUU", "20", "CW", "MW", At(kMarch3, 14, 20)));

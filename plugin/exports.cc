@@ -36,27 +36,6 @@ std::string_view AsText(const char* text) {
   return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
-stats::HostQso ReadQso(StatsText my_call, StatsText call, StatsDateTime time,
-                       unsigned int freq_hz, StatsText mode,
-                       StatsText rst_sent, StatsText rst_rcvd,
-                       StatsText exch_sent, StatsText exch_rcvd,
-                       StatsText prefix, StatsText extra, StatsText band) {
-  stats::HostQso qso;
-  qso.my_call = AsText(my_call);
-  qso.call = AsText(call);
-  qso.time = stats::ReadHostDateTime(time);
-  qso.freq_hz = freq_hz;
-  qso.mode = AsText(mode);
-  qso.rst_sent = AsText(rst_sent);
-  qso.rst_rcvd = AsText(rst_rcvd);
-  qso.exch_sent = AsText(exch_sent);
-  qso.exch_rcvd = AsText(exch_rcvd);
-  qso.prefix = AsText(prefix);
-  qso.extra = AsText(extra);
-  qso.band = AsText(band);
-  return qso;
-}
-
 // Runs the work of one export; whatever it throws stops here and the host
 // gets `fallback`.
 template <typename Result, typename Work>
@@ -95,9 +74,10 @@ int STATS_CDECL AddData0(
     StatsText prefix, int, int, int, double, double, StatsText,
     StatsText extra, StatsText, StatsText band, StatsText) {
   return Guarded(stats::kRefused, [&] {
-    return g_plugin.AddData(ReadQso(my_call, call, time, freq_hz, mode,
-                                    rst_sent, rst_rcvd, exch_sent, exch_rcvd,
-                                    prefix, extra, band));
+    return g_plugin.AddData(stats::ReadQsoArguments(
+        AsText(my_call), AsText(call), stats::ReadHostDateTime(time), freq_hz,
+        AsText(mode), AsText(rst_sent), AsText(rst_rcvd), AsText(exch_sent),
+        AsText(exch_rcvd), AsText(prefix), AsText(extra), AsText(band)));
   });
 }
 
@@ -109,13 +89,11 @@ int STATS_CDECL RemoveData0(
     StatsText, StatsText, int, int, int, double, double, StatsText, StatsText,
     StatsText, StatsText band, StatsText) {
   // A removal reads only what identifies the QSO; the rest may be anything.
-  stats::HostQso qso;
-  qso.call = AsText(call);
-  qso.mode = AsText(mode);
-  qso.exch_sent = AsText(exch_sent);
-  qso.exch_rcvd = AsText(exch_rcvd);
-  qso.band = AsText(band);
-  return Guarded(0, [&] { return g_plugin.RemoveData(qso); });
+  return Guarded(0, [&] {
+    return g_plugin.RemoveData(stats::ReadQsoArguments(
+        {}, AsText(call), stats::DateTime(), 0, AsText(mode), {}, {},
+        AsText(exch_sent), AsText(exch_rcvd), {}, {}, AsText(band)));
+  });
 }
 
 const char* STATS_CDECL GetResult0(int* score) {

@@ -55,7 +55,7 @@ std::string OnDisk(const std::string& text) {
   return on_disk;
 }
 
-std::string RefusedLine(const HostQso& q, const char* reason) {
+std::string RefusedLine(const HostArguments& q, const char* reason) {
   char khz[16];
   std::snprintf(khz, sizeof khz, "%i", static_cast<int32_t>(q.freq_hz / 1000));
   std::string line = "QSO: ";
@@ -73,7 +73,7 @@ std::string RefusedLine(const HostQso& q, const char* reason) {
 
 }  // namespace
 
-PlainQso PlainQsoOf(const HostQso& qso) {
+PlainQso PlainQsoOf(const HostArguments& qso) {
   PlainQso record;
   record.call = qso.call;
   record.prefix = qso.prefix;
@@ -97,7 +97,7 @@ void PlainContest::Reset(std::string_view my_call) {
                    "\n\n");
 }
 
-int PlainContest::Add(const HostQso& qso) {
+int PlainContest::Add(const HostArguments& qso) {
   if (!IsContestMode(qso.mode)) {
     report_ += OnDisk(RefusedLine(qso, " No contest mode \n"));
     return 0;
@@ -110,7 +110,7 @@ int PlainContest::Add(const HostQso& qso) {
   return 1;
 }
 
-void PlainContest::AppendKnownNew(const HostQso& qso) {
+void PlainContest::AppendKnownNew(const HostArguments& qso) {
   records_.push_back(PlainQsoOf(qso));
   // A short list: the scan costs nothing next to the log's.
   for (const std::string& band : bands_) {
@@ -119,7 +119,7 @@ void PlainContest::AppendKnownNew(const HostQso& qso) {
   bands_.emplace_back(qso.band);
 }
 
-int PlainContest::Remove(const HostQso& qso) {
+int PlainContest::Remove(const HostArguments& qso) {
   if (qso.exch_rcvd.empty() || qso.exch_sent.empty()) return 0;
   RemoveFirst(qso.call, qso.mode, qso.band);
   return 1;
@@ -226,7 +226,8 @@ bool SameRecords(const std::vector<QsoRecord>& table,
          (a.time.day_count != a.time.day_count &&
           b.time.day_count != b.time.day_count));
     if (a.call != b.call || a.prefix != b.prefix || a.extra != b.extra ||
-        a.band != b.band || a.mode != b.mode || a.rst_rcvd != b.rst_rcvd ||
+        a.band != b.band || ModeName(a.mode) != b.mode ||
+        a.rst_rcvd != b.rst_rcvd ||
         a.rst_sent != b.rst_sent || a.exch_rcvd != b.exch_rcvd ||
         a.exch_sent != b.exch_sent || a.mult != b.mult ||
         a.freq_khz != b.freq_khz || !same_time) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "contest/date_time.h"
-#include "contest/host_qso.h"
 #include "contest/qso_record.h"
+#include "testing/host_arguments.h"
 
 namespace stats {
 
@@ -47,16 +47,16 @@ class PlainContest {
 
   // The admission rule, then Admit. Returns 1 (stored, or an equal QSO
   // already stored) or 0 (refused, with its report line).
-  int Add(const HostQso& qso);
+  int Add(const HostArguments& qso);
 
   // Appends the QSO without the band and duplicate scans. Only for a log
   // known to hold no equal QSOs, which a benchmark must load quickly before
   // it measures something else.
-  void AppendKnownNew(const HostQso& qso);
+  void AppendKnownNew(const HostArguments& qso);
 
   // Returns 0 when an exchange is empty; else removes the first QSO with
   // this call, mode and band, if any, and returns 1.
-  int Remove(const HostQso& qso);
+  int Remove(const HostArguments& qso);
 
   // The table alone: adds the band unless listed, then the QSO unless an
   // equal one is stored; removes the first QSO with this call, mode and
@@ -90,7 +90,7 @@ class PlainContest {
 
 // The record the plug-in stores for `qso`: the multiplier key is the
 // received exchange, the frequency is in whole kHz.
-PlainQso PlainQsoOf(const HostQso& qso);
+PlainQso PlainQsoOf(const HostArguments& qso);
 
 // True iff the plug-in's records are the model's, field for field, in
 // order. Day counts compare as values, and two NaNs count as the same.

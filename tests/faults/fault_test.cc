@@ -21,6 +21,7 @@
 #include "cabrillo/header_dialog_posix.h"
 #include "plugin/contest_plugin.h"
 #include "testing/fake_platform.h"
+#include "testing/host_arguments.h"
 
 namespace stats {
 namespace {
@@ -58,9 +59,9 @@ constexpr char kTwoQsoSummary[] =
 // 3 March 2012, 12:00, the fake clock's hour.
 constexpr DateTime kNoon{40971.5, kDateTimeValid};
 
-HostQso Qso(std::string_view call, std::string_view code,
+HostArguments Qso(std::string_view call, std::string_view code,
             std::string_view mode = "CW") {
-  HostQso q;
+  HostArguments q;
   q.my_call = "QQ1AAA";
   q.call = call;
   q.time = kNoon;
@@ -74,7 +75,7 @@ HostQso Qso(std::string_view call, std::string_view code,
   return q;
 }
 
-HostQso Refused() { return Qso("QQ9RTY", "MW", "RTTY"); }
+HostArguments Refused() { return Qso("QQ9RTY", "MW", "RTTY"); }
 
 DialogResult ConfirmHeader(HeaderDialogFields* fields) {
   fields->callsign = "QQ1AAA";
