@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace stats::host {
+namespace stats::adif {
 namespace {
 
 // ASCII only: cp1251 letters in a name are kept as written.
@@ -229,4 +229,4 @@ bool ParseAdif(std::string_view text, AdifLog* log, AdifError* error) {
   return Parser(text, log, error).Run();
 }
 
-}  // namespace stats::host
+}  // namespace stats::adif

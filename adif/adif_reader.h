@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace stats::host {
+namespace stats::adif {
 
 // One data specifier <NAME:LENGTH[:TYPE]>data.
 struct AdifField {
@@ -87,6 +87,6 @@ struct AdifError {
 // read before the fault.
 bool ParseAdif(std::string_view text, AdifLog* log, AdifError* error);
 
-}  // namespace stats::host
+}  // namespace stats::adif
 
 #endif  // STATS_ADIF_ADIF_READER_H_

@@ -6,7 +6,7 @@
 
 #include "gtest/gtest.h"
 
-namespace stats::host {
+namespace stats::adif {
 namespace {
 
 using namespace std::string_literals;
@@ -298,4 +298,4 @@ TEST(AdifReaderTest, EveryCutOfALogIsHandled) {
 }
 
 }  // namespace
-}  // namespace stats::host
+}  // namespace stats::adif

@@ -63,7 +63,7 @@ Plugin::Plugin() : path_(PluginPath()) {
   }
 }
 
-int CallQsoData(QsoDataFn fn, const HostQso& qso, OleDateTime* time) {
+int CallQsoData(QsoDataFn fn, const adif::AdifQso& qso, OleDateTime* time) {
   // The host keeps texts it has no value for as empty texts, never null, in
   // the arguments the plug-in reads; `extra` has no ADIF source.
   return fn(qso.my_call.c_str(), qso.call.c_str(), time, nullptr, nullptr,

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "adif/host_qso.h"
+#include "adif/adif_qso.h"
 #include "host/console.h"
 
 namespace stats::host {
@@ -105,7 +105,7 @@ class Plugin {
 };
 
 // AddData0 or RemoveData0 with one QSO of the log, as the host calls them.
-int CallQsoData(QsoDataFn fn, const HostQso& qso, OleDateTime* time);
+int CallQsoData(QsoDataFn fn, const adif::AdifQso& qso, OleDateTime* time);
 
 }  // namespace stats::host
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "adif/adif_reader.h"
-#include "adif/host_qso.h"
+#include "adif/adif_qso.h"
 #include "host/command_line.h"
 #include "host/console.h"
 #include "host/header_dialog_answerer.h"
@@ -25,6 +25,12 @@
 
 namespace stats::host {
 namespace {
+
+using adif::AdifError;
+using adif::AdifLog;
+using adif::AdifQso;
+using adif::AdifRecord;
+using adif::AdifSkippedTag;
 
 // Larger than any warning the plug-in may write (it bounds itself to 256
 // bytes), so a plug-in that overruns its bound shows in the output.
@@ -55,7 +61,7 @@ std::string ReadLogFile(const std::string& path) {
 // The log's QSOs as the host would pass them, kept alive for the calls.
 struct LoadedLog {
   AdifLog adif;
-  std::vector<HostQso> qsos;
+  std::vector<AdifQso> qsos;
   std::vector<OleDateTime> times;
   std::string own_call;  // for ResetStats0
 };
@@ -89,7 +95,7 @@ void RunPass(Plugin& plugin, LoadedLog& log, const Options& options) {
 
   // The host hands over two date-times beside the own call; the log's first
   // and last QSO stand in for them.
-  OleDateTime first = {0.0, kHostDateTimeInvalid};
+  OleDateTime first = {0.0, kDateTimeInvalid};
   OleDateTime last = first;
   if (!log.times.empty()) {
     first = log.times.front();
@@ -113,7 +119,7 @@ void RunPass(Plugin& plugin, LoadedLog& log, const Options& options) {
 
   int accepted = 0;
   for (size_t i = 0; i < log.qsos.size(); ++i) {
-    const HostQso& qso = log.qsos[i];
+    const AdifQso& qso = log.qsos[i];
     int result = CallQsoData(add_data, qso, &log.times[i]);
     if (result == 1) ++accepted;
     if (options.trace) {
@@ -152,7 +158,7 @@ size_t FindRemoval(const LoadedLog& log, const std::string& wanted) {
       wanted.substr(first_comma + 1, second_comma - first_comma - 1);
   std::string band = wanted.substr(second_comma + 1);
   for (size_t i = 0; i < log.qsos.size(); ++i) {
-    const HostQso& qso = log.qsos[i];
+    const AdifQso& qso = log.qsos[i];
     if (qso.call == call && qso.mode == mode && qso.band == band) return i;
   }
   throw Failure{kExitUsage, "--remove " + wanted + ": no such QSO in the log"};
@@ -173,7 +179,7 @@ int Score(const Options& options) {
   RunPass(plugin, log, options);
 
   for (size_t index : removals) {
-    const HostQso& qso = log.qsos[index];
+    const AdifQso& qso = log.qsos[index];
     int result = CallQsoData(remove_data, qso, &log.times[index]);
     WriteOut("RemoveData0 #" + std::to_string(index + 1) + " " + qso.call +
              " " + qso.mode + " " + qso.band + ": " + std::to_string(result) +

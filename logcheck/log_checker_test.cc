@@ -10,7 +10,7 @@
 
 #include "cabrillo/cabrillo_writer.h"
 #include "gtest/gtest.h"
-#include "adif/host_qso.h"
+#include "adif/adif_qso.h"
 #include "logcheck/log_reader.h"
 #include "logcheck/report_writers.h"
 #include "contest/qso_table.h"
@@ -399,12 +399,12 @@ TEST(LogCheckerTest, SampleLogScoresMatchThePluginsPasses) {
   }
   EXPECT_EQ(listed.size(), checked.report.struck_count);
 
-  host::AdifLog adif;
-  host::AdifError error;
-  ASSERT_TRUE(host::ParseAdif(text, &adif, &error));
+  adif::AdifLog adif;
+  adif::AdifError error;
+  ASSERT_TRUE(adif::ParseAdif(text, &adif, &error));
   QsoTable every, kept;
   for (size_t i = 0; i < adif.records.size(); ++i) {
-    host::HostQso q = host::MapQso(adif, adif.records[i], "");
+    adif::AdifQso q = adif::MapQso(adif, adif.records[i], "");
     ContestMode mode;
     if (!ParseContestMode(q.mode, &mode) || q.exch_sent.empty() ||
         q.exch_rcvd.empty()) {

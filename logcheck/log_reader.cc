@@ -7,7 +7,7 @@
 
 #include "cabrillo/cabrillo_writer.h"
 #include "adif/adif_reader.h"
-#include "adif/host_qso.h"
+#include "adif/adif_qso.h"
 
 namespace stats::logcheck {
 namespace {
@@ -60,7 +60,7 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
 }
 
 // Sets the QSO's date-time and hour from the host's form of it.
-void SetMoment(const host::HostDateTime& host_time, LogQso* qso) {
+void SetMoment(const DateTime& host_time, LogQso* qso) {
   qso->when.day_count = host_time.day_count;
   qso->when.status = host_time.status;
   CalendarTime t;
@@ -303,7 +303,7 @@ class CabrilloReader {
     qso.is_contest_mode = !qso.host_mode.empty() &&
                           ParseContestMode(qso.host_mode, &qso.contest_mode);
     // yyyy-mm-dd and hhmm, UTC.
-    host::HostDateTime moment;
+    DateTime moment;
     if (qso.date.size() == 10 && qso.date[4] == '-' && qso.date[7] == '-' &&
         qso.time.size() == 4) {
       std::string compact;
@@ -312,7 +312,7 @@ class CabrilloReader {
           .append(qso.date.substr(5, 2))
           .append(qso.date.substr(8, 2));
       if (AllDigits(compact) && AllDigits(qso.time)) {
-        moment = host::QsoDateTime(compact, qso.time);
+        moment = adif::QsoDateTime(compact, qso.time);
       }
     }
     SetMoment(moment, &qso);
@@ -334,9 +334,9 @@ class CabrilloReader {
 // ADIF: the stand-in host's reader and its mapping onto the host's
 // arguments, so a QSO reads here as the plug-in would be handed it.
 bool ReadAdifLog(LoadedLog* log, ReadError* error) {
-  host::AdifLog adif;
-  host::AdifError adif_error;
-  if (!host::ParseAdif(log->text, &adif, &adif_error)) {
+  adif::AdifLog adif;
+  adif::AdifError adif_error;
+  if (!adif::ParseAdif(log->text, &adif, &adif_error)) {
     error->message = adif_error.Message();
     return false;
   }
@@ -346,7 +346,7 @@ bool ReadAdifLog(LoadedLog* log, ReadError* error) {
         "START-OF-LOG: line";
     return false;
   }
-  log->callsign = host::OwnCall(adif, nullptr, "");
+  log->callsign = adif::OwnCall(adif, nullptr, "");
   log->qsos.reserve(adif.records.size());
   std::vector<std::string_view> bands;
   auto keep = [log](std::string text) -> std::string_view {
@@ -354,9 +354,9 @@ bool ReadAdifLog(LoadedLog* log, ReadError* error) {
     return log->owned.back();
   };
   size_t number = 0;
-  for (const host::AdifRecord& record : adif.records) {
+  for (const adif::AdifRecord& record : adif.records) {
     ++number;
-    host::HostQso mapped = host::MapQso(adif, record, "");
+    adif::AdifQso mapped = adif::MapQso(adif, record, "");
     LogQso qso;
     qso.place = number;
     const int64_t index = static_cast<int64_t>(log->qsos.size());
@@ -508,7 +508,7 @@ std::string BandOfCabrilloFrequency(std::string_view field, int32_t* khz,
   *khz = value;
   *is_number = true;
   if (value > 4294967) return std::string();  // beyond any band, in Hz too
-  return host::BandOfFrequency(static_cast<uint32_t>(value) * 1000u);
+  return adif::BandOfFrequency(static_cast<uint32_t>(value) * 1000u);
 }
 
 bool ReadLog(std::string text, std::string_view file_name, LoadedLog* log,

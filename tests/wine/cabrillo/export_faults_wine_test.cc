@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/wine/cabrillo/stats_dll.h"
+#include "tests/wine/support/stats_dll.h"
 
-namespace stats_wine {
+namespace stats_test {
 namespace {
 
 constexpr char kCaption[] = "Tarvok Melindrastu";
@@ -130,7 +130,7 @@ void StartConfirmedPass(StatsDll* dll, const char* my_call) {
   EXPECT_TRUE(host.Done(kPatienceMs));
 }
 
-const HostQso kQso = {"QQ9ZZZ", 14025000, "CW",  "20", SampleDay(14, 5),
+const QsoEntry kQso = {"QQ9ZZZ", 14025000, "CW",  "20", SampleDay(14, 5),
                       "599",    "599",    "MA", "TW"};
 constexpr char kOldLog[] = "START-OF-LOG: 3.0\r\nold log\r\nEND-OF-LOG:\r\n";
 
@@ -359,7 +359,7 @@ TEST(ExportFaultsWineTest, HugeTextsDoNotEndTheHost) {
   for (int i = 0; i < 40 && refused == 0; ++i) {
     huge[0] = static_cast<char>('A' + i % 26);
     huge[1] = static_cast<char>('A' + i / 26);
-    HostQso qso = kQso;
+    QsoEntry qso = kQso;
     qso.call = huge.c_str();
     qso.rst_sent = huge.c_str();
     qso.rst_rcvd = huge.c_str();
@@ -393,4 +393,4 @@ TEST(ExportFaultsWineTest, HugeTextsDoNotEndTheHost) {
 }
 
 }  // namespace
-}  // namespace stats_wine
+}  // namespace stats_test

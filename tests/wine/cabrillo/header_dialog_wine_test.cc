@@ -10,9 +10,9 @@
 #include <string>
 
 #include "cabrillo/header_dialog_resource.h"
-#include "tests/wine/cabrillo/stats_dll.h"
+#include "tests/wine/support/stats_dll.h"
 
-namespace stats_wine {
+namespace stats_test {
 namespace {
 
 constexpr char kCaption[] = "Tarvok Melindrastu";
@@ -497,7 +497,7 @@ TEST(HeaderDialogWineTest, CancelLeavesTheSettingsFileAndWritesNoLog) {
 
 // Sample QSOs: 20 m scores 2 + 3, 80 m 2 + 3; the one without a call counts
 // for nothing but is logged.
-const HostQso kSampleLog[] = {
+const QsoEntry kSampleLog[] = {
     {"QQ9ZZZ", 14025000, "CW", "20", SampleDay(14, 5), "599", "599",
      "MA", "TW"},
     {"QQ8YYY", 14200999, "SSB", "20", SampleDay(14, 31), "59", "57",
@@ -592,7 +592,7 @@ TEST(HeaderDialogWineTest, TypedHeaderIsStoredAndWrittenIntoTheLog) {
   ASSERT_TRUE(dll.ReadFile(kIni, &stored));
   EXPECT_EQ(stored, kStored);
 
-  for (const HostQso& qso : kSampleLog) EXPECT_EQ(dll.AddData(qso), 1);
+  for (const QsoEntry& qso : kSampleLog) EXPECT_EQ(dll.AddData(qso), 1);
   int handed_back = 0;
   const std::string summary = dll.GetResult(&handed_back);
   EXPECT_EQ(handed_back, -1);
@@ -781,4 +781,4 @@ TEST(HeaderDialogWineTest, LogIsNamedAfterTheHostsCallsign) {
 }
 
 }  // namespace
-}  // namespace stats_wine
+}  // namespace stats_test

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/wine/plugin/stats_library.h"
+#include "tests/wine/support/stats_library.h"
 
 namespace stats_test {
 namespace {

@@ -1,5 +1,5 @@
 // Binding Stats.dll's exports by their decorated names.
-#include "tests/wine/plugin/stats_library.h"
+#include "tests/wine/support/stats_library.h"
 
 namespace stats_test {
 

@@ -1,5 +1,5 @@
 // Loading the real Stats.dll into a host folder of its own for a test.
-#include "tests/wine/cabrillo/stats_dll.h"
+#include "tests/wine/support/stats_dll.h"
 
 #include <oleauto.h>
 
@@ -8,12 +8,12 @@
 #include <cstring>
 #include <vector>
 
-namespace stats_wine {
+namespace stats_test {
 namespace {
 
-// The build leaves the DLL under a Unix path; Wine's drive Z: is the root.
+// The shipped DLL, under its Unix path on Wine's drive Z:.
 std::string DllPath() {
-  std::string path = "Z:" STATS_DLL_PATH;
+  std::string path = STATS_DLL_PATH;
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
 }
@@ -38,18 +38,13 @@ void RemoveTree(const std::string& folder) {
   RemoveDirectoryA(folder.c_str());
 }
 
-// The 12-byte date-time of the host: an OLE automation date and a status.
-struct HostDateTime {
-  unsigned char bytes[12] = {};
-  explicit HostDateTime(const SYSTEMTIME& time) {
-    SYSTEMTIME copy = time;
-    double day_count = 0;
-    SystemTimeToVariantTime(&copy, &day_count);
-    const int status = 0;
-    memcpy(bytes, &day_count, 8);
-    memcpy(bytes + 8, &status, 4);
-  }
-};
+// The host's date-time of a UTC moment, valid.
+HostDateTime DateTimeOf(const SYSTEMTIME& time) {
+  SYSTEMTIME copy = time;
+  HostDateTime value = {0.0, 0};
+  SystemTimeToVariantTime(&copy, &value.day_count);
+  return value;
+}
 
 }  // namespace
 
@@ -69,18 +64,11 @@ StatsDll::StatsDll() {
   GetCurrentDirectoryA(sizeof current, current);
   previous_directory_ = current;
   SetCurrentDirectoryA(folder_.c_str());
-  module_ = LoadLibraryA(dll.c_str());
-  if (module_ == nullptr) return;
-  reset_stats_ = Export<ResetStatsFn>(
-      "?ResetStats0@@YAHPBDH0PAVCOleDateTime@@10000000000HHHNN000@Z");
-  add_data_ = Export<AddDataFn>(
-      "?AddData0@@YAHPBD0PAVCOleDateTime@@111II000000000000000HHHNN00000@Z");
-  get_result_ = Export<GetResultFn>("?GetResult0@@YAPBDPAH@Z");
-  if (add_data_ == nullptr || get_result_ == nullptr) reset_stats_ = nullptr;
+  loaded_ = library_.Load(dll);
 }
 
 StatsDll::~StatsDll() {
-  if (module_ != nullptr) FreeLibrary(module_);
+  if (library_.module != nullptr) FreeLibrary(library_.module);
   if (!previous_directory_.empty()) {
     SetCurrentDirectoryA(previous_directory_.c_str());
   }
@@ -89,23 +77,27 @@ StatsDll::~StatsDll() {
 
 int StatsDll::ResetStats(const char* my_call, int cabrillo_requested) {
   const SYSTEMTIME start = SampleDay(12, 0);
-  const HostDateTime from(start);
-  const HostDateTime to(start);
-  return reset_stats_("", cabrillo_requested, my_call, from.bytes, to.bytes,
+  HostDateTime from = DateTimeOf(start);
+  HostDateTime to = from;
+  return library_.reset_stats("", cabrillo_requested, my_call,
+                      &from,
+                      &to,
                       "", "", "", "", "", "", "", "", "", "", 0, 0, 0, 0.0,
                       0.0, "", "", "");
 }
 
-int StatsDll::AddData(const HostQso& qso) {
-  const HostDateTime time(qso.time);
-  return add_data_("QQ1AAA", qso.call, time.bytes, nullptr, nullptr, nullptr,
+int StatsDll::AddData(const QsoEntry& qso) {
+  HostDateTime time = DateTimeOf(qso.time);
+  return library_.add_data("QQ1AAA", qso.call,
+                   &time, nullptr, nullptr,
+                   nullptr,
                    0, qso.freq_hz, qso.mode, qso.rst_sent, qso.rst_rcvd,
                    qso.exch_sent, qso.exch_rcvd, "", "", "", "", "", "", "",
                    "", "", "QQ", 0, 0, 0, 0.0, 0.0, "", "", "", qso.band, "");
 }
 
 std::string StatsDll::GetResult(int* score) {
-  const char* text = get_result_(score);
+  const char* text = library_.get_result(score);
   return text != nullptr ? text : "(null)";
 }
 
@@ -159,4 +151,4 @@ std::string StatsDll::ListFiles() const {
   return list;
 }
 
-}  // namespace stats_wine
+}  // namespace stats_test

@@ -1,7 +1,7 @@
 // Turns one ADIF record into the QSO arguments that the host hands the plug-in.
-#include "adif/host_qso.h"
+#include "adif/adif_qso.h"
 
-namespace stats::host {
+namespace stats::adif {
 namespace {
 
 std::string_view Trim(std::string_view text) {
@@ -91,8 +91,8 @@ constexpr BandRange kBandRanges[] = {
 
 }  // namespace
 
-HostDateTime QsoDateTime(std::string_view qso_date, std::string_view time_on) {
-  HostDateTime invalid;
+DateTime QsoDateTime(std::string_view qso_date, std::string_view time_on) {
+  const DateTime invalid{0.0, kDateTimeInvalid};
   std::string_view date = Trim(qso_date);
   std::string_view time = Trim(time_on);
   if (date.size() != 8 || !AllDigits(date)) return invalid;
@@ -112,12 +112,12 @@ HostDateTime QsoDateTime(std::string_view qso_date, std::string_view time_on) {
   }
   int64_t days = DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30);
   double fraction = (hour * 3600 + minute * 60 + second) / 86400.0;
-  HostDateTime result;
+  DateTime result;
   // Before the epoch the whole part still counts days and the fraction is
   // still the time of day, so the fraction moves away from zero.
   result.day_count = days >= 0 ? static_cast<double>(days) + fraction
                                : static_cast<double>(days) - fraction;
-  result.status = kHostDateTimeValid;
+  result.status = kDateTimeValid;
   return result;
 }
 
@@ -197,9 +197,9 @@ std::string OwnCall(const AdifLog& log, const AdifRecord* record,
   return found != nullptr ? *found : std::string();
 }
 
-HostQso MapQso(const AdifLog& log, const AdifRecord& record,
+AdifQso MapQso(const AdifLog& log, const AdifRecord& record,
                std::string_view override_call) {
-  HostQso qso;
+  AdifQso qso;
   qso.my_call = OwnCall(log, &record, override_call);
   qso.call = FieldText(record, "CALL");
   qso.prefix = FieldText(record, "PFX");
@@ -216,4 +216,4 @@ HostQso MapQso(const AdifLog& log, const AdifRecord& record,
   return qso;
 }
 
-}  // namespace stats::host
+}  // namespace stats::adif

@@ -1,10 +1,11 @@
 // Loads Stats.dll as the host does: by the decorated export names, each
 // called through a pointer with the full C argument list.
-#ifndef STATS_TESTS_WINE_PLUGIN_STATS_LIBRARY_H_
-#define STATS_TESTS_WINE_PLUGIN_STATS_LIBRARY_H_
+#ifndef STATS_TESTS_WINE_SUPPORT_STATS_LIBRARY_H_
+#define STATS_TESTS_WINE_SUPPORT_STATS_LIBRARY_H_
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "plugin/exports.h"
@@ -46,4 +47,4 @@ extern const ExportName kExportNames[10];
 
 }  // namespace stats_test
 
-#endif  // STATS_TESTS_WINE_PLUGIN_STATS_LIBRARY_H_
+#endif  // STATS_TESTS_WINE_SUPPORT_STATS_LIBRARY_H_

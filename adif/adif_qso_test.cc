@@ -1,5 +1,5 @@
 // Tests of the mapping from ADIF records to the host's QSO arguments.
-#include "adif/host_qso.h"
+#include "adif/adif_qso.h"
 
 #include <fstream>
 #include <iterator>
@@ -8,7 +8,7 @@
 
 #include "gtest/gtest.h"
 
-namespace stats::host {
+namespace stats::adif {
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
@@ -23,45 +23,45 @@ struct DateCase {
 TEST(HostQsoTest, DateAndTimeBecomeAnOleDate) {
   const DateCase kCases[] = {
       // The report's example moment: 07:05:40 on 3 March 2012.
-      {"20120303", "070540", kHostDateTimeValid, 40971 + 25540 * kSecond},
+      {"20120303", "070540", kDateTimeValid, 40971 + 25540 * kSecond},
       // HHMM has no seconds.
-      {"20120303", "0705", kHostDateTimeValid, 40971 + 25500 * kSecond},
+      {"20120303", "0705", kDateTimeValid, 40971 + 25500 * kSecond},
       // The epoch, and the first days of 1900.
-      {"18991230", "0000", kHostDateTimeValid, 0.0},
-      {"19000101", "000000", kHostDateTimeValid, 2.0},
-      {"20000101", "235959", kHostDateTimeValid, 36526 + 86399 * kSecond},
+      {"18991230", "0000", kDateTimeValid, 0.0},
+      {"19000101", "000000", kDateTimeValid, 2.0},
+      {"20000101", "235959", kDateTimeValid, 36526 + 86399 * kSecond},
       // Before the epoch the fraction still counts forward in the day.
-      {"18991229", "0600", kHostDateTimeValid, -1.25},
+      {"18991229", "0600", kDateTimeValid, -1.25},
       // Leap days: 2012 and 2000 have one, 2011 and 1900 do not.
-      {"20120229", "1200", kHostDateTimeValid, 40968.5},
-      {"20000229", "0000", kHostDateTimeValid, 36585.0},
-      {"20110229", "1200", kHostDateTimeInvalid, 0.0},
-      {"19000229", "1200", kHostDateTimeInvalid, 0.0},
+      {"20120229", "1200", kDateTimeValid, 40968.5},
+      {"20000229", "0000", kDateTimeValid, 36585.0},
+      {"20110229", "1200", kDateTimeInvalid, 0.0},
+      {"19000229", "1200", kDateTimeInvalid, 0.0},
       // The ends of the host's date range.
-      {"01000101", "0000", kHostDateTimeValid, -657434.0},
-      {"99991231", "2359", kHostDateTimeValid, 2958465 + 86340 * kSecond},
-      {"00991231", "2359", kHostDateTimeInvalid, 0.0},
+      {"01000101", "0000", kDateTimeValid, -657434.0},
+      {"99991231", "2359", kDateTimeValid, 2958465 + 86340 * kSecond},
+      {"00991231", "2359", kDateTimeInvalid, 0.0},
       // Blanks around the values are tolerated.
-      {" 20120303 ", "0705 ", kHostDateTimeValid, 40971 + 25500 * kSecond},
+      {" 20120303 ", "0705 ", kDateTimeValid, 40971 + 25500 * kSecond},
       // Malformed dates.
-      {"", "1200", kHostDateTimeInvalid, 0.0},
-      {"2012033", "1200", kHostDateTimeInvalid, 0.0},
-      {"2012-03-03", "1200", kHostDateTimeInvalid, 0.0},
-      {"20121303", "1200", kHostDateTimeInvalid, 0.0},
-      {"20120300", "1200", kHostDateTimeInvalid, 0.0},
-      {"20120431", "1200", kHostDateTimeInvalid, 0.0},
-      {"2O120303", "1200", kHostDateTimeInvalid, 0.0},
+      {"", "1200", kDateTimeInvalid, 0.0},
+      {"2012033", "1200", kDateTimeInvalid, 0.0},
+      {"2012-03-03", "1200", kDateTimeInvalid, 0.0},
+      {"20121303", "1200", kDateTimeInvalid, 0.0},
+      {"20120300", "1200", kDateTimeInvalid, 0.0},
+      {"20120431", "1200", kDateTimeInvalid, 0.0},
+      {"2O120303", "1200", kDateTimeInvalid, 0.0},
       // Malformed or missing times.
-      {"20120303", "", kHostDateTimeInvalid, 0.0},
-      {"20120303", "2400", kHostDateTimeInvalid, 0.0},
-      {"20120303", "1260", kHostDateTimeInvalid, 0.0},
-      {"20120303", "120060", kHostDateTimeInvalid, 0.0},
-      {"20120303", "12345", kHostDateTimeInvalid, 0.0},
-      {"20120303", "12:00", kHostDateTimeInvalid, 0.0},
+      {"20120303", "", kDateTimeInvalid, 0.0},
+      {"20120303", "2400", kDateTimeInvalid, 0.0},
+      {"20120303", "1260", kDateTimeInvalid, 0.0},
+      {"20120303", "120060", kDateTimeInvalid, 0.0},
+      {"20120303", "12345", kDateTimeInvalid, 0.0},
+      {"20120303", "12:00", kDateTimeInvalid, 0.0},
   };
   for (const DateCase& c : kCases) {
     SCOPED_TRACE(std::string(c.date) + " " + c.time);
-    HostDateTime time = QsoDateTime(c.date, c.time);
+    DateTime time = QsoDateTime(c.date, c.time);
     EXPECT_EQ(time.status, c.status);
     EXPECT_NEAR(time.day_count, c.day_count, 1e-9);
   }
@@ -210,7 +210,7 @@ TEST(HostQsoTest, MapsAWholeRecord) {
       "<STATION_CALLSIGN:6>QQ1AAA<CALL:6>QQ9ZZZ<QSO_DATE:8>20120223"
       "<TIME_ON:4>1405<BAND:3>20m<FREQ:6>14.025<MODE:2>CW<RST_SENT:3>599"
       "<RST_RCVD:3>579<STX_STRING:2>MA<SRX_STRING:2>TW<PFX:3>QQ9<EOR>");
-  HostQso qso = MapQso(log, log.records.at(0), "");
+  AdifQso qso = MapQso(log, log.records.at(0), "");
   EXPECT_EQ(qso.my_call, "QQ1AAA");
   EXPECT_EQ(qso.call, "QQ9ZZZ");
   EXPECT_EQ(qso.prefix, "QQ9");
@@ -221,7 +221,7 @@ TEST(HostQsoTest, MapsAWholeRecord) {
   EXPECT_EQ(qso.exch_sent, "MA");
   EXPECT_EQ(qso.exch_rcvd, "TW");
   EXPECT_EQ(qso.freq_hz, 14025000u);
-  EXPECT_EQ(qso.time.status, kHostDateTimeValid);
+  EXPECT_EQ(qso.time.status, kDateTimeValid);
   EXPECT_NEAR(qso.time.day_count, 40962 + (14 * 3600 + 5 * 60) * kSecond, 1e-9);
 }
 
@@ -229,7 +229,7 @@ TEST(HostQsoTest, TextsAreCopiedAsWrittenAndMissingFieldsAreEmpty) {
   AdifLog log = Parse(
       "<CALL:7>qq9zzz <SRX_STRING:3> MW<NAME:4>\xC8\xE2\xE0\xED"
       "<FREQ:5>3.5x1<EOR>");
-  HostQso qso = MapQso(log, log.records.at(0), "");
+  AdifQso qso = MapQso(log, log.records.at(0), "");
   EXPECT_EQ(qso.call, "qq9zzz ");  // no case change, no trimming
   EXPECT_EQ(qso.exch_rcvd, " MW");
   EXPECT_EQ(qso.exch_sent, "");
@@ -238,7 +238,7 @@ TEST(HostQsoTest, TextsAreCopiedAsWrittenAndMissingFieldsAreEmpty) {
   EXPECT_EQ(qso.my_call, "");
   EXPECT_EQ(qso.freq_hz, 0u);  // malformed FREQ
   EXPECT_EQ(qso.band, "");     // and so no band from it either
-  EXPECT_EQ(qso.time.status, kHostDateTimeInvalid);
+  EXPECT_EQ(qso.time.status, kDateTimeInvalid);
 }
 
 TEST(HostQsoTest, BandFallsBackToTheFrequency) {
@@ -263,11 +263,11 @@ TEST(HostQsoTest, SampleLogIsAUsableContestLog) {
   std::set<std::string> bands, modes;
   int refused_mode = 0, no_rcvd = 0, no_sent = 0;
   for (const AdifRecord& record : log.records) {
-    HostQso qso = MapQso(log, record, "");
+    AdifQso qso = MapQso(log, record, "");
     SCOPED_TRACE(qso.call);
     EXPECT_EQ(qso.my_call, "QQ1AAA");
     EXPECT_EQ(qso.call.compare(0, 2, "QQ"), 0);
-    EXPECT_EQ(qso.time.status, kHostDateTimeValid);
+    EXPECT_EQ(qso.time.status, kDateTimeValid);
     EXPECT_EQ(BandOfFrequency(qso.freq_hz), qso.band);
     bands.insert(qso.band);
     modes.insert(qso.mode);
@@ -290,4 +290,4 @@ TEST(HostQsoTest, SampleLogIsAUsableContestLog) {
 }
 
 }  // namespace
-}  // namespace stats::host
+}  // namespace stats::adif

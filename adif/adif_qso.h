@@ -1,35 +1,22 @@
 // Turns one ADIF record into the QSO arguments that the host hands the plug-in.
-#ifndef STATS_ADIF_HOST_QSO_H_
-#define STATS_ADIF_HOST_QSO_H_
+#ifndef STATS_ADIF_ADIF_QSO_H_
+#define STATS_ADIF_ADIF_QSO_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "adif/adif_reader.h"
+#include "contest/date_time.h"
 
-namespace stats::host {
-
-enum HostDateTimeStatus : int32_t {
-  kHostDateTimeValid = 0,
-  kHostDateTimeInvalid = 1,
-};
-
-// The host's date-time: an OLE automation date (days since 30 December 1899
-// 00:00; the whole part counts days, the fraction is the time of day whatever
-// the sign) and a status. The stand-in host lays it out as the 12 bytes that
-// cross the plug-in interface.
-struct HostDateTime {
-  double day_count = 0.0;
-  int32_t status = kHostDateTimeInvalid;
-};
+namespace stats::adif {
 
 // QSO_DATE "YYYYMMDD" and TIME_ON "HHMM" or "HHMMSS" (UTC). Blanks around
-// either are ignored. Returns status valid with the day count, or status
-// invalid and day count 0 when either is missing, malformed, not a calendar
+// either are ignored. Returns the host's date-time of that moment (status
+// valid), or status invalid and day count 0 when either is missing, malformed, not a calendar
 // date (20110229) or outside the years 100 to 9999 that the host's date type
 // can hold.
-HostDateTime QsoDateTime(std::string_view qso_date, std::string_view time_on);
+DateTime QsoDateTime(std::string_view qso_date, std::string_view time_on);
 
 // FREQ, a decimal number of MHz ("14.025"), in Hz rounded to the nearest Hz
 // (halves up). Returns false, leaving `hz` alone, when the text is not a
@@ -56,7 +43,7 @@ std::string HostMode(std::string_view mode, std::string_view submode);
 
 // Everything the host passes for one QSO. Texts are copied byte for byte from
 // the record; a missing field gives an empty text.
-struct HostQso {
+struct AdifQso {
   std::string my_call;    // own call (OwnCall)
   std::string call;       // CALL
   std::string prefix;     // PFX
@@ -66,7 +53,7 @@ struct HostQso {
   std::string rst_rcvd;   // RST_RCVD
   std::string exch_sent;  // STX_STRING
   std::string exch_rcvd;  // SRX_STRING
-  HostDateTime time;      // QsoDateTime(QSO_DATE, TIME_ON)
+  DateTime time;          // QsoDateTime(QSO_DATE, TIME_ON)
   uint32_t freq_hz = 0;   // FrequencyHz(FREQ), 0 when missing or malformed
 };
 
@@ -76,9 +63,9 @@ struct HostQso {
 std::string OwnCall(const AdifLog& log, const AdifRecord* record,
                     std::string_view override_call);
 
-HostQso MapQso(const AdifLog& log, const AdifRecord& record,
+AdifQso MapQso(const AdifLog& log, const AdifRecord& record,
                std::string_view override_call);
 
-}  // namespace stats::host
+}  // namespace stats::adif
 
-#endif  // STATS_ADIF_HOST_QSO_H_
+#endif  // STATS_ADIF_ADIF_QSO_H_
