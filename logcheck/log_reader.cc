@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 #include "cabrillo/cabrillo_writer.h"
@@ -12,9 +13,10 @@
 namespace stats::logcheck {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n\v\f";
-
-bool IsBlank(char c) { return kBlanks.find(c) != std::string_view::npos; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
+         c == '\f';
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char AsciiUpper(char c) {
@@ -35,10 +37,11 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string_view Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 bool AllDigits(std::string_view text) {
@@ -70,6 +73,36 @@ void SetMoment(const host::HostDateTime& host_time, LogQso* qso) {
     qso->hour = -1;
   }
 }
+
+// Gives each distinct band text an id, in order of first appearance, and
+// keeps the text in the log's own storage. Most QSOs follow one of the same
+// band, so the last band is tried before the hash.
+class BandInterner {
+ public:
+  explicit BandInterner(LoadedLog* log) : log_(log) {}
+
+  void Set(std::string_view text, LogQso* qso) {
+    if (last_ == kNone || log_->bands[last_] != text) {
+      auto found = ids_.find(text);
+      if (found == ids_.end()) {
+        log_->owned.emplace_back(text);
+        const std::string_view kept = log_->owned.back();
+        found =
+            ids_.emplace(kept, static_cast<uint32_t>(log_->bands.size())).first;
+        log_->bands.push_back(kept);
+      }
+      last_ = found->second;
+    }
+    qso->band_id = last_;
+    qso->band = log_->bands[last_];
+  }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  LoadedLog* log_;
+  std::unordered_map<std::string_view, uint32_t> ids_;
+  uint32_t last_ = kNone;
+};
 
 // The Cabrillo 3.0 category tags and their values.
 struct Category {
@@ -120,7 +153,7 @@ std::string ContestTitle() {
 
 class CabrilloReader {
  public:
-  explicit CabrilloReader(LoadedLog* log) : log_(log) {}
+  explicit CabrilloReader(LoadedLog* log) : log_(log), bands_(log) {}
 
   void Run() {
     std::string_view text = log_->text;
@@ -242,15 +275,6 @@ class CabrilloReader {
             ShownText(tag) + " is not a Cabrillo 3.0 category");
   }
 
-  std::string_view InternBand(const std::string& band) {
-    for (std::string_view known : bands_) {
-      if (known == band) return known;
-    }
-    log_->owned.push_back(band);
-    bands_.push_back(log_->owned.back());
-    return bands_.back();
-  }
-
   void ReadQso(size_t line_number, std::string_view fields) {
     std::array<std::string_view, 12> token;
     size_t count = 0;
@@ -264,58 +288,68 @@ class CabrilloReader {
       ++count;
       pos = end;
     }
-    LogQso qso;
+    const int64_t index = static_cast<int64_t>(log_->qsos.size());
+    LogQso& qso = log_->qsos.emplace_back();
     qso.place = line_number;
     std::string_view* slots[] = {&qso.freq,      &qso.mode,    &qso.date,
                                  &qso.time,      &qso.my_call, &qso.rst_sent,
                                  &qso.exch_sent, &qso.call,    &qso.rst_rcvd,
                                  &qso.exch_rcvd};
     for (size_t i = 0; i < 10 && i < count; ++i) *slots[i] = token[i];
-    const int64_t index = static_cast<int64_t>(log_->qsos.size());
     // An eleventh field is the transmitter of a multi-two station.
     const bool transmitter =
         count == 11 && (token[10] == "0" || token[10] == "1");
     if (count < 10 || (count > 10 && !transmitter)) {
+      bands_.Set({}, &qso);
       AddForm(FindingKind::kIncompleteQso, line_number,
               "QSO line has " + std::to_string(count) +
                   " fields, not the 10 of this contest",
               index);
-      log_->qsos.push_back(qso);
       return;
     }
     qso.complete = true;
     bool is_number = false;
-    std::string band =
+    const std::string band =
         BandOfCabrilloFrequency(qso.freq, &qso.freq_khz, &is_number);
-    if (!band.empty()) {
-      qso.band = InternBand(band);
-    } else if (is_number) {
+    bands_.Set(band, &qso);
+    if (band.empty()) {
       AddForm(FindingKind::kBadFrequency, line_number,
               "frequency " + ShownText(qso.freq) +
-                  " kHz is outside the amateur bands",
-              index);
-    } else {
-      AddForm(FindingKind::kBadFrequency, line_number,
-              "frequency " + ShownText(qso.freq) + " is not a number of kHz",
+                  (is_number ? " kHz is outside the amateur bands"
+                             : " is not a number of kHz"),
               index);
     }
     qso.host_mode = HostModeOfCabrilloCode(qso.mode);
     qso.is_contest_mode = !qso.host_mode.empty() &&
                           ParseContestMode(qso.host_mode, &qso.contest_mode);
-    // yyyy-mm-dd and hhmm, UTC.
+    // yyyy-mm-dd and hhmm, UTC: the host's value as the ADIF mapping makes
+    // it, and the hour straight from the fields (the value holds whole
+    // minutes, so its rounded calendar form is the same).
     host::HostDateTime moment;
-    if (qso.date.size() == 10 && qso.date[4] == '-' && qso.date[7] == '-' &&
+    const std::string_view date = qso.date;
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-' &&
         qso.time.size() == 4) {
-      std::string compact;
-      compact.reserve(8);
-      compact.append(qso.date.substr(0, 4))
-          .append(qso.date.substr(5, 2))
-          .append(qso.date.substr(8, 2));
-      if (AllDigits(compact) && AllDigits(qso.time)) {
-        moment = host::QsoDateTime(compact, qso.time);
+      const char compact[8] = {date[0], date[1], date[2], date[3],
+                               date[5], date[6], date[8], date[9]};
+      const std::string_view digits(compact, sizeof compact);
+      if (AllDigits(digits) && AllDigits(qso.time)) {
+        moment = host::QsoDateTime(digits, qso.time);
+        if (moment.status == host::kHostDateTimeValid) {
+          auto number = [](std::string_view text) {
+            int value = 0;
+            for (char c : text) value = value * 10 + (c - '0');
+            return value;
+          };
+          qso.hour = DaysFromCivil(number(digits.substr(0, 4)),
+                                   number(digits.substr(4, 2)),
+                                   number(digits.substr(6, 2))) *
+                         24 +
+                     number(qso.time.substr(0, 2));
+        }
       }
     }
-    SetMoment(moment, &qso);
+    qso.when.day_count = moment.day_count;
+    qso.when.status = moment.status;
     if (qso.hour < 0) {
       AddForm(FindingKind::kBadDateTime, line_number,
               "date and time " + ShownText(qso.date) + " " +
@@ -323,11 +357,10 @@ class CabrilloReader {
                   " are not a valid UTC date (yyyy-mm-dd) and time (hhmm)",
               index);
     }
-    log_->qsos.push_back(qso);
   }
 
   LoadedLog* log_;
-  std::vector<std::string_view> bands_;
+  BandInterner bands_;
   bool saw_start_ = false;
 };
 
@@ -348,7 +381,7 @@ bool ReadAdifLog(LoadedLog* log, ReadError* error) {
   }
   log->callsign = host::OwnCall(adif, nullptr, "");
   log->qsos.reserve(adif.records.size());
-  std::vector<std::string_view> bands;
+  BandInterner bands(log);
   auto keep = [log](std::string text) -> std::string_view {
     log->owned.push_back(std::move(text));
     return log->owned.back();
@@ -383,13 +416,7 @@ bool ReadAdifLog(LoadedLog* log, ReadError* error) {
       qso.date = keep(date ? *date : std::string());
       qso.time = keep(time ? *time : std::string());
     }
-    for (std::string_view band : bands) {
-      if (band == mapped.band) qso.band = band;
-    }
-    if (qso.band.empty() && !mapped.band.empty()) {
-      bands.push_back(keep(mapped.band));
-      qso.band = bands.back();
-    }
+    bands.Set(mapped.band, &qso);
 
     std::string missing;
     const std::pair<std::string_view, const char*> kNeeded[] = {
