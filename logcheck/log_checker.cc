@@ -323,69 +323,64 @@ CheckReport CheckLog(const LoadedLog& log) {
   // every line it takes; an ADIF record may equal an earlier one, which the
   // plug-in's duplicate test refuses.
   std::vector<uint8_t> stored;
-  if (cabrillo) {
-    stored.resize(n);
-    for (size_t i = 0; i < n; ++i) stored[i] = PluginTakes(qsos[i], log.format);
-  } else {
+  if (!cabrillo) {
     QsoTable table;
     PluginTable(log, &table, &stored);
   }
 
-  // The contest's rules, QSO by QSO.
-  for (size_t i = 0; i < n; ++i) {
-    const LogQso& q = qsos[i];
-    if (cabrillo && !q.complete) continue;
-    if (!q.is_contest_mode) {
-      add(FindingKind::kBadMode, i,
-          q.mode.empty()
-              ? std::string("no mode")
-              : "mode " + ShownText(q.mode) + " is not a contest mode (" +
-                    (cabrillo ? "CW, PM, PH" : "CW, BPSK63, SSB") + ")");
-    }
-    for (auto [text, what] :
-         {std::pair(q.exch_sent, "sent"), std::pair(q.exch_rcvd, "received")}) {
-      if (text.empty()) {
-        add(FindingKind::kBadExchange, i,
-            std::string(what) + " exchange is missing");
-      } else if (CodeIndex(text) < 0) {
-        add(FindingKind::kBadExchange, i,
-            std::string(what) + " exchange " + ShownText(text) +
-                " is not a district code");
-      }
-    }
-  }
-
-  // Repeats, among the QSOs that pass every other check: the first stays.
-  TourIndex tours(qsos);
-  for (size_t i = 0; i < n; ++i) {
-    if (struck[i]) continue;
-    const uint32_t first = tours.Add(static_cast<uint32_t>(i));
-    if (first == TourIndex::kNone) continue;
-    const uint32_t same = tours.EarlierSame(first, static_cast<uint32_t>(i));
-    if (same != TourIndex::kNone) {
-      const size_t place = qsos[same].place;
-      add(FindingKind::kExactRepeat, i,
-          "exact repeat of " + place_name + " " + std::to_string(place), place);
-    } else {
-      const LogQso& q = qsos[i];
-      add(FindingKind::kTourRepeat, i,
-          "tour repeat of " + place_name + " " +
-              std::to_string(qsos[first].place) + " (" +
-              ShownText(qsos[first].time) + ") in the tour " +
-              TourText(q.hour) + " UTC",
-          qsos[first].place);
-    }
-  }
-
-  // Both scores, per band of the log: the plug-in's over the stored QSOs,
+  // One pass in file order: a QSO's own rules; then, when it passes them,
+  // the repeats (the first of a tour stays, so a QSO is listed only for an
+  // earlier one); then both scores, the plug-in's over the stored QSOs and
   // the checked one over those no finding lists.
+  TourIndex tours(qsos);
   ScoreTally tally(log.bands.size());
   std::map<int64_t, std::vector<int32_t>> per_hour;  // per band id
   int64_t counted_hour = -1;  // a log runs in time order: one lookup an hour
   std::vector<int32_t>* counts = nullptr;
   for (size_t i = 0; i < n; ++i) {
-    if (!stored[i]) continue;
     const LogQso& q = qsos[i];
+    if (!cabrillo || q.complete) {
+      if (!q.is_contest_mode) {
+        add(FindingKind::kBadMode, i,
+            q.mode.empty()
+                ? std::string("no mode")
+                : "mode " + ShownText(q.mode) + " is not a contest mode (" +
+                      (cabrillo ? "CW, PM, PH" : "CW, BPSK63, SSB") + ")");
+      }
+      for (auto [text, what] : {std::pair(q.exch_sent, "sent"),
+                                std::pair(q.exch_rcvd, "received")}) {
+        if (text.empty()) {
+          add(FindingKind::kBadExchange, i,
+              std::string(what) + " exchange is missing");
+        } else if (CodeIndex(text) < 0) {
+          add(FindingKind::kBadExchange, i,
+              std::string(what) + " exchange " + ShownText(text) +
+                  " is not a district code");
+        }
+      }
+    }
+
+    if (!struck[i]) {
+      const uint32_t first = tours.Add(static_cast<uint32_t>(i));
+      if (first != TourIndex::kNone) {
+        const uint32_t same = tours.EarlierSame(first, static_cast<uint32_t>(i));
+        if (same != TourIndex::kNone) {
+          const size_t place = qsos[same].place;
+          add(FindingKind::kExactRepeat, i,
+              "exact repeat of " + place_name + " " + std::to_string(place),
+              place);
+        } else {
+          add(FindingKind::kTourRepeat, i,
+              "tour repeat of " + place_name + " " +
+                  std::to_string(qsos[first].place) + " (" +
+                  ShownText(qsos[first].time) + ") in the tour " +
+                  TourText(q.hour) + " UTC",
+              qsos[first].place);
+        }
+      }
+    }
+
+    if (cabrillo ? !PluginTakes(q, log.format) : !stored[i]) continue;
     tally.Add(q, struck[i] != 0);
     if (q.hour >= 0 && !q.call.empty()) {
       if (q.hour != counted_hour) {

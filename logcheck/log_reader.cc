@@ -319,37 +319,26 @@ class CabrilloReader {
                              : " is not a number of kHz"),
               index);
     }
-    qso.host_mode = HostModeOfCabrilloCode(qso.mode);
-    qso.is_contest_mode = !qso.host_mode.empty() &&
-                          ParseContestMode(qso.host_mode, &qso.contest_mode);
-    // yyyy-mm-dd and hhmm, UTC: the host's value as the ADIF mapping makes
-    // it, and the hour straight from the fields (the value holds whole
-    // minutes, so its rounded calendar form is the same).
-    host::HostDateTime moment;
-    const std::string_view date = qso.date;
-    if (date.size() == 10 && date[4] == '-' && date[7] == '-' &&
-        qso.time.size() == 4) {
-      const char compact[8] = {date[0], date[1], date[2], date[3],
-                               date[5], date[6], date[8], date[9]};
-      const std::string_view digits(compact, sizeof compact);
-      if (AllDigits(digits) && AllDigits(qso.time)) {
-        moment = host::QsoDateTime(digits, qso.time);
-        if (moment.status == host::kHostDateTimeValid) {
-          auto number = [](std::string_view text) {
-            int value = 0;
-            for (char c : text) value = value * 10 + (c - '0');
-            return value;
-          };
-          qso.hour = DaysFromCivil(number(digits.substr(0, 4)),
-                                   number(digits.substr(4, 2)),
-                                   number(digits.substr(6, 2))) *
-                         24 +
-                     number(qso.time.substr(0, 2));
-        }
-      }
+    // Most QSOs share the mode, the date and often the minute with the one
+    // before: what was made of those texts then holds again.
+    if (!last_.valid || qso.mode != last_.mode) {
+      last_.mode = qso.mode;
+      last_.host_mode = HostModeOfCabrilloCode(qso.mode);
+      last_.is_contest_mode =
+          !last_.host_mode.empty() &&
+          ParseContestMode(last_.host_mode, &last_.contest_mode);
     }
-    qso.when.day_count = moment.day_count;
-    qso.when.status = moment.status;
+    if (!last_.valid || qso.date != last_.date || qso.time != last_.time) {
+      last_.date = qso.date;
+      last_.time = qso.time;
+      ReadMoment(qso.date, qso.time, &last_.when, &last_.hour);
+    }
+    last_.valid = true;
+    qso.host_mode = last_.host_mode;
+    qso.is_contest_mode = last_.is_contest_mode;
+    qso.contest_mode = last_.contest_mode;
+    qso.when = last_.when;
+    qso.hour = last_.hour;
     if (qso.hour < 0) {
       AddForm(FindingKind::kBadDateTime, line_number,
               "date and time " + ShownText(qso.date) + " " +
@@ -359,8 +348,54 @@ class CabrilloReader {
     }
   }
 
+  // yyyy-mm-dd and hhmm, UTC: the host's value as the ADIF mapping makes
+  // it, and the hour straight from the fields (the value holds whole
+  // minutes, so its rounded calendar form is the same).
+  static void ReadMoment(std::string_view date, std::string_view time,
+                         DateTime* when, int64_t* hour) {
+    host::HostDateTime moment;
+    *hour = -1;
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+        time.size() == 4) {
+      const char compact[8] = {date[0], date[1], date[2], date[3],
+                               date[5], date[6], date[8], date[9]};
+      const std::string_view digits(compact, sizeof compact);
+      if (AllDigits(digits) && AllDigits(time)) {
+        moment = host::QsoDateTime(digits, time);
+        if (moment.status == host::kHostDateTimeValid) {
+          auto number = [](std::string_view text) {
+            int value = 0;
+            for (char c : text) value = value * 10 + (c - '0');
+            return value;
+          };
+          *hour = DaysFromCivil(number(digits.substr(0, 4)),
+                                number(digits.substr(4, 2)),
+                                number(digits.substr(6, 2))) *
+                      24 +
+                  number(time.substr(0, 2));
+        }
+      }
+    }
+    when->day_count = moment.day_count;
+    when->status = moment.status;
+  }
+
+  // What the previous QSO line's mode, date and time read as.
+  struct LastQso {
+    bool valid = false;
+    std::string_view mode;
+    std::string_view host_mode;
+    bool is_contest_mode = false;
+    ContestMode contest_mode = ContestMode::kCw;
+    std::string_view date;
+    std::string_view time;
+    DateTime when;
+    int64_t hour = -1;
+  };
+
   LoadedLog* log_;
   BandInterner bands_;
+  LastQso last_;
   bool saw_start_ = false;
 };
 
