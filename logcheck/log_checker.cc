@@ -98,22 +98,27 @@ class TourIndex {
       : qsos_(qsos), next_(qsos.size(), kNone), last_(qsos.size(), kNone) {
     size_t capacity = 16;
     while (capacity < 2 * qsos.size()) capacity *= 2;
-    slots_.assign(capacity, kNone);
+    slots_.assign(capacity, Slot{kNone, 0});
   }
 
   // Adds QSO `i` to its tour. Returns the tour's first QSO, or kNone when
   // `i` opens the tour.
   uint32_t Add(uint32_t i) {
     const LogQso& q = qsos_[i];
+    const uint64_t hash = TourHash(q);
+    // The hash's high half rides in the slot: a QSO is looked at only when
+    // it matches, so a new tour costs no visit to other QSOs.
+    const uint32_t tag = static_cast<uint32_t>(hash >> 32);
     const size_t mask = slots_.size() - 1;
-    for (size_t at = TourHash(q) & mask;; at = (at + 1) & mask) {
-      const uint32_t first = slots_[at];
-      if (first == kNone) {
-        slots_[at] = i;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.first == kNone) {
+        slot = Slot{i, tag};
         last_[i] = i;
         return kNone;
       }
-      if (SameTour(qsos_[first], q)) {
+      if (slot.tag == tag && SameTour(qsos_[slot.first], q)) {
+        const uint32_t first = slot.first;
         next_[last_[first]] = i;
         last_[first] = i;
         return first;
@@ -130,8 +135,13 @@ class TourIndex {
   }
 
  private:
+  struct Slot {
+    uint32_t first;  // the tour's first QSO, or kNone
+    uint32_t tag;
+  };
+
   const std::vector<LogQso>& qsos_;
-  std::vector<uint32_t> slots_;
+  std::vector<Slot> slots_;
   std::vector<uint32_t> next_;
   std::vector<uint32_t> last_;  // meaningful for each tour's first QSO
 };

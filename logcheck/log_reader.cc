@@ -13,10 +13,13 @@
 namespace stats::logcheck {
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
-         c == '\f';
-}
+constexpr std::array<bool, 256> kBlank = [] {
+  std::array<bool, 256> blank{};
+  for (unsigned char c : {' ', '\t', '\r', '\n', '\v', '\f'}) blank[c] = true;
+  return blank;
+}();
+
+bool IsBlank(char c) { return kBlank[static_cast<unsigned char>(c)]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char AsciiUpper(char c) {
@@ -309,10 +312,8 @@ class CabrilloReader {
     }
     qso.complete = true;
     bool is_number = false;
-    const std::string band =
-        BandOfCabrilloFrequency(qso.freq, &qso.freq_khz, &is_number);
-    bands_.Set(band, &qso);
-    if (band.empty()) {
+    const bool has_band = SetBand(&qso, &is_number);
+    if (!has_band) {
       AddForm(FindingKind::kBadFrequency, line_number,
               "frequency " + ShownText(qso.freq) +
                   (is_number ? " kHz is outside the amateur bands"
@@ -346,6 +347,34 @@ class CabrilloReader {
                   " are not a valid UTC date (yyyy-mm-dd) and time (hhmm)",
               index);
     }
+  }
+
+  // The band of the QSO's frequency field. A number of kHz is looked up
+  // once: later QSOs on the same kHz find it in a small cache.
+  bool SetBand(LogQso* qso, bool* is_number) {
+    const std::string_view freq = qso->freq;
+    if (freq.size() >= 5 && freq.size() <= 7 && AllDigits(freq)) {
+      // Too long for a VHF band name: a plain number of kHz.
+      uint32_t khz = 0;
+      for (char c : freq) khz = khz * 10 + static_cast<uint32_t>(c - '0');
+      qso->freq_khz = static_cast<int32_t>(khz);
+      *is_number = true;
+      FrequencyCache& entry = frequencies_[khz % frequencies_.size()];
+      if (entry.khz_plus_one != khz + 1) {
+        int32_t ignored = 0;
+        const std::string band = BandOfCabrilloFrequency(freq, &ignored,
+                                                         is_number);
+        bands_.Set(band, qso);
+        entry = FrequencyCache{khz + 1, qso->band_id, !band.empty()};
+      }
+      qso->band_id = entry.band_id;
+      qso->band = log_->bands[entry.band_id];
+      return entry.has_band;
+    }
+    const std::string band =
+        BandOfCabrilloFrequency(freq, &qso->freq_khz, is_number);
+    bands_.Set(band, qso);
+    return !band.empty();
   }
 
   // yyyy-mm-dd and hhmm, UTC: the host's value as the ADIF mapping makes
@@ -393,8 +422,15 @@ class CabrilloReader {
     int64_t hour = -1;
   };
 
+  struct FrequencyCache {
+    uint32_t khz_plus_one = 0;  // 0: empty
+    uint32_t band_id = 0;
+    bool has_band = false;
+  };
+
   LoadedLog* log_;
   BandInterner bands_;
+  std::vector<FrequencyCache> frequencies_ = std::vector<FrequencyCache>(4096);
   LastQso last_;
   bool saw_start_ = false;
 };
