@@ -93,6 +93,7 @@ uint64_t TourHash(const LogQso& q) {
 class TourIndex {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
+  static constexpr size_t kAhead = 8;  // QSOs fetched ahead
 
   TourIndex(const std::vector<LogQso>& qsos)
       : qsos_(qsos), next_(qsos.size(), kNone), last_(qsos.size(), kNone) {
@@ -101,11 +102,22 @@ class TourIndex {
     slots_.assign(capacity, Slot{kNone, 0});
   }
 
+  // Fetches the slot where QSO `i`'s look-up will begin, so that it is in
+  // the cache when Add(i) comes a few QSOs later.
+  void Prefetch(uint32_t i) {
+    const uint64_t hash = TourHash(qsos_[i]);
+    hashes_[i % hashes_.size()] = hash;
+#if defined(__GNUC__)
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)], 1);
+#endif
+  }
+
   // Adds QSO `i` to its tour. Returns the tour's first QSO, or kNone when
-  // `i` opens the tour.
+  // `i` opens the tour. REQUIRES: Prefetch(i) came, and no Prefetch(j) for
+  // a j at least i + 2 x kAhead since.
   uint32_t Add(uint32_t i) {
     const LogQso& q = qsos_[i];
-    const uint64_t hash = TourHash(q);
+    const uint64_t hash = hashes_[i % hashes_.size()];
     // The hash's high half rides in the slot: a QSO is looked at only when
     // it matches, so a new tour costs no visit to other QSOs.
     const uint32_t tag = static_cast<uint32_t>(hash >> 32);
@@ -141,6 +153,7 @@ class TourIndex {
   };
 
   const std::vector<LogQso>& qsos_;
+  std::array<uint64_t, 2 * kAhead> hashes_{};  // of the QSOs prefetched
   std::vector<Slot> slots_;
   std::vector<uint32_t> next_;
   std::vector<uint32_t> last_;  // meaningful for each tour's first QSO
@@ -347,6 +360,9 @@ CheckReport CheckLog(const LoadedLog& log) {
   std::map<int64_t, std::vector<int32_t>> per_hour;  // per band id
   int64_t counted_hour = -1;  // a log runs in time order: one lookup an hour
   std::vector<int32_t>* counts = nullptr;
+  for (size_t i = 0; i < n && i < TourIndex::kAhead; ++i) {
+    tours.Prefetch(static_cast<uint32_t>(i));
+  }
   for (size_t i = 0; i < n; ++i) {
     const LogQso& q = qsos[i];
     if (!cabrillo || q.complete) {
@@ -370,6 +386,9 @@ CheckReport CheckLog(const LoadedLog& log) {
       }
     }
 
+    if (i + TourIndex::kAhead < n) {
+      tours.Prefetch(static_cast<uint32_t>(i + TourIndex::kAhead));
+    }
     if (!struck[i]) {
       const uint32_t first = tours.Add(static_cast<uint32_t>(i));
       if (first != TourIndex::kNone) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -75,6 +76,20 @@ void SetMoment(const host::HostDateTime& host_time, LogQso* qso) {
   } else {
     qso->hour = -1;
   }
+}
+
+// The number of lines of `text`, the last one without a line end too.
+size_t CountLines(std::string_view text) {
+  size_t lines = 1;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    const void* found = std::memchr(at, '\n', static_cast<size_t>(end - at));
+    if (found == nullptr) break;
+    ++lines;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return lines;
 }
 
 // Gives each distinct band text an id, in order of first appearance, and
@@ -168,8 +183,7 @@ class CabrilloReader {
     size_t end_line = 0;    // the first END-OF-LOG: line
     size_t last_line = 0;   // last line that is not blank
     bool has_callsign_line = false;
-    log_->qsos.reserve(
-        static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    log_->qsos.reserve(CountLines(text));
     size_t pos = 0;
     while (pos < text.size()) {
       size_t eol = text.find('\n', pos);
@@ -322,14 +336,9 @@ class CabrilloReader {
     }
     // Most QSOs share the mode, the date and often the minute with the one
     // before: what was made of those texts then holds again.
-    if (!last_.valid || qso.mode != last_.mode) {
-      last_.mode = qso.mode;
-      last_.host_mode = HostModeOfCabrilloCode(qso.mode);
-      last_.is_contest_mode =
-          !last_.host_mode.empty() &&
-          ParseContestMode(last_.host_mode, &last_.contest_mode);
-    }
-    if (!last_.valid || qso.date != last_.date || qso.time != last_.time) {
+    if (!last_.valid || !Same(qso.mode, last_.mode)) SetMode(qso.mode);
+    if (!last_.valid || !Same(qso.date, last_.date) ||
+        !Same(qso.time, last_.time)) {
       last_.date = qso.date;
       last_.time = qso.time;
       ReadMoment(qso.date, qso.time, &last_.when, &last_.hour);
@@ -349,12 +358,39 @@ class CabrilloReader {
     }
   }
 
+  // A few bytes compared without a call.
+  static bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
+  // What a mode code reads as; the codes met so far are remembered.
+  void SetMode(std::string_view code) {
+    last_.mode = code;
+    for (const LastQso& seen : modes_) {
+      if (Same(seen.mode, code)) {
+        last_.host_mode = seen.host_mode;
+        last_.is_contest_mode = seen.is_contest_mode;
+        last_.contest_mode = seen.contest_mode;
+        return;
+      }
+    }
+    last_.host_mode = HostModeOfCabrilloCode(code);
+    last_.is_contest_mode =
+        !last_.host_mode.empty() &&
+        ParseContestMode(last_.host_mode, &last_.contest_mode);
+    if (modes_.size() < 8) modes_.push_back(last_);
+  }
+
   // The band of the QSO's frequency field. A number of kHz is looked up
   // once: later QSOs on the same kHz find it in a small cache.
   bool SetBand(LogQso* qso, bool* is_number) {
     const std::string_view freq = qso->freq;
-    if (freq.size() >= 5 && freq.size() <= 7 && AllDigits(freq)) {
-      // Too long for a VHF band name: a plain number of kHz.
+    if (freq.size() >= 4 && freq.size() <= 7 && AllDigits(freq)) {
+      // Too long for a VHF band name in digits: a plain number of kHz.
       uint32_t khz = 0;
       for (char c : freq) khz = khz * 10 + static_cast<uint32_t>(c - '0');
       qso->freq_khz = static_cast<int32_t>(khz);
@@ -432,6 +468,7 @@ class CabrilloReader {
   BandInterner bands_;
   std::vector<FrequencyCache> frequencies_ = std::vector<FrequencyCache>(4096);
   LastQso last_;
+  std::vector<LastQso> modes_;  // the first few mode codes of the log
   bool saw_start_ = false;
 };
 
