@@ -188,10 +188,17 @@ class ScoreTally {
     if (q.call.empty()) return;
     ++band.qsos;
     switch (q.contest_mode) {
-      case ContestMode::kCw: ++band.modes.cw; break;
-      case ContestMode::kBpsk63: ++band.modes.bpsk63; break;
-      case ContestMode::kSsb: ++band.modes.ssb; break;
-      case ContestMode::kBpsk62: break;  // scored, but in no mode column
+      case ContestMode::kCw:
+        ++band.modes.cw;
+        break;
+      case ContestMode::kBpsk63:
+        ++band.modes.bpsk63;
+        break;
+      case ContestMode::kSsb:
+        ++band.modes.ssb;
+        break;
+      case ContestMode::kBpsk62:
+        break;  // scored, but in no mode column
     }
     if (!listed) ++band.checked_qsos;
     const int code = CodeIndex(q.exch_rcvd);  // the multiplier text
@@ -209,7 +216,9 @@ class ScoreTally {
 
   // The listed bands' ids in the contest's band order: the scoring's own
   // order over a table that holds the band list, one record a band.
-  std::vector<uint32_t> Order(const std::vector<std::string_view>& texts) const {
+  std::vector<uint32_t> Order(
+      const std::vector<std::string_view>& texts) const {
+    if (list_.size() <= 1) return list_;
     QsoTable table;
     for (uint32_t band_id : list_) {
       QsoRecordView view;
@@ -392,7 +401,8 @@ CheckReport CheckLog(const LoadedLog& log) {
     if (!struck[i]) {
       const uint32_t first = tours.Add(static_cast<uint32_t>(i));
       if (first != TourIndex::kNone) {
-        const uint32_t same = tours.EarlierSame(first, static_cast<uint32_t>(i));
+        const uint32_t same =
+            tours.EarlierSame(first, static_cast<uint32_t>(i));
         if (same != TourIndex::kNone) {
           const size_t place = qsos[same].place;
           add(FindingKind::kExactRepeat, i,
@@ -465,10 +475,9 @@ CheckReport CheckLog(const LoadedLog& log) {
     if (last - first <= kLongestFilledSpan) {
       for (int64_t h = first; h <= last; ++h) {
         auto it = per_hour.find(h);
-        report.hours.push_back(
-            HourCount{h, it != per_hour.end()
-                             ? in_row_order(it->second)
-                             : std::vector<int32_t>(order.size())});
+        report.hours.push_back(HourCount{
+            h, it != per_hour.end() ? in_row_order(it->second)
+                                    : std::vector<int32_t>(order.size())});
       }
     } else {
       for (auto& [hour, hour_counts] : per_hour) {

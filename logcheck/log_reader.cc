@@ -398,8 +398,8 @@ class CabrilloReader {
       FrequencyCache& entry = frequencies_[khz % frequencies_.size()];
       if (entry.khz_plus_one != khz + 1) {
         int32_t ignored = 0;
-        const std::string band = BandOfCabrilloFrequency(freq, &ignored,
-                                                         is_number);
+        const std::string band =
+            BandOfCabrilloFrequency(freq, &ignored, is_number);
         bands_.Set(band, qso);
         entry = FrequencyCache{khz + 1, qso->band_id, !band.empty()};
       }
