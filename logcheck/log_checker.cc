@@ -173,7 +173,7 @@ class ScoreTally {
     uint64_t checked_codes = 0;
     int32_t other_mults = 0;  // distinct texts that are no district code
     ModeCounts modes;
-    bool listed = false;
+    bool in_list = false;  // in the band list
   };
 
   explicit ScoreTally(size_t band_count) : bands_(band_count) {}
@@ -181,8 +181,8 @@ class ScoreTally {
   // Counts a QSO the plug-in stores; `listed` when a finding lists it.
   void Add(const LogQso& q, bool listed) {
     Band& band = bands_[q.band_id];
-    if (!band.listed) {
-      band.listed = true;
+    if (!band.in_list) {
+      band.in_list = true;
       list_.push_back(q.band_id);
     }
     if (q.call.empty()) return;
@@ -214,7 +214,7 @@ class ScoreTally {
 
   const Band& band(uint32_t band_id) const { return bands_[band_id]; }
 
-  // The listed bands' ids in the contest's band order: the scoring's own
+  // The band list's ids in the contest's band order: the scoring's own
   // order over a table that holds the band list, one record a band.
   std::vector<uint32_t> Order(
       const std::vector<std::string_view>& texts) const {
