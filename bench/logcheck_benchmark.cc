@@ -119,7 +119,8 @@ BENCHMARK(BM_LogcheckCabrillo)
     ->Unit(benchmark::kMillisecond);
 
 // For comparison: the plug-in's own QSO table and scoring alone, fed the
-// same QSOs (read before the timing), as logcheck feeds them.
+// same QSOs (read before the timing). logcheck tallies the score itself and
+// its tests hold the tally to this pass's result.
 void BM_PluginTableOnly(benchmark::State& state) {
   const size_t qso_count = static_cast<size_t>(state.range(0));
   logcheck::LoadedLog log;

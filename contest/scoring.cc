@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace stats {
 namespace {
@@ -31,11 +32,9 @@ int ComparePadded(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::vector<uint32_t> OrderedBands(const QsoTable& table) {
-  std::vector<uint32_t> list = table.band_list();
-  auto text = [&](uint32_t id) -> std::string_view {
-    return table.band_text(id);
-  };
+std::vector<uint32_t> OrderBandList(
+    std::vector<uint32_t> list,
+    const std::function<std::string_view(uint32_t)>& text) {
   auto higher = [&](uint32_t a, uint32_t b) {
     return ComparePadded(text(a), text(b)) > 0;
   };
@@ -59,6 +58,12 @@ std::vector<uint32_t> OrderedBands(const QsoTable& table) {
     }
   }
   return list;
+}
+
+std::vector<uint32_t> OrderedBands(const QsoTable& table) {
+  return OrderBandList(table.band_list(), [&](uint32_t id) {
+    return std::string_view(table.band_text(id));
+  });
 }
 
 LogScore ScoreLog(const QsoTable& table) {

@@ -3,7 +3,9 @@
 #define STATS_CONTEST_SCORING_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "contest/qso_table.h"
@@ -42,6 +44,12 @@ struct LogScore {
 // so bands whose padded texts tie ("80" and "080") land where its swaps put
 // them.
 std::vector<uint32_t> OrderedBands(const QsoTable& table);
+
+// The same order for any band list: `list` holds band ids in list order,
+// `text` gives each id's band text.
+std::vector<uint32_t> OrderBandList(
+    std::vector<uint32_t> list,
+    const std::function<std::string_view(uint32_t)>& text);
 
 // Tallies every band of the table afresh, in the order of OrderedBands.
 LogScore ScoreLog(const QsoTable& table);

@@ -1,10 +1,14 @@
 // logcheck over any bytes: the log readers (Cabrillo and ADIF, chosen by the
 // content or by a file name from the first input byte), the checker and the
-// three report writers. Checks that the reports agree with the check.
+// three report writers. Checks that the reports agree with the check, and
+// that the score logcheck tallies itself is the plug-in's own scoring of the
+// QSOs it takes, band by band.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "contest/qso_table.h"
+#include "contest/scoring.h"
 #include "fuzz/fuzz_support.h"
 #include "logcheck/log_checker.h"
 #include "logcheck/log_reader.h"
@@ -78,6 +82,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "qso index");
     Check(f.text.find('\n') == std::string::npos, "findings",
           "line end in text");
+  }
+  // The plug-in's own pass over the same QSOs.
+  QsoTable table;
+  std::vector<uint8_t> stored;
+  logcheck::PluginTable(log, &table, &stored);
+  const LogScore scored = ScoreLog(table);
+  Check(report.score == scored.score(), "plug-in", "score");
+  Check(report.plugin_total.mults == scored.new_total, "plug-in", "mults");
+  Check(report.bands.size() == scored.bands.size(), "plug-in", "band count");
+  for (size_t b = 0; b < report.bands.size() && b < scored.bands.size(); ++b) {
+    const logcheck::BandRow& row = report.bands[b];
+    const BandTally& want = scored.bands[b];
+    Check(row.band == want.band, "plug-in band", "order");
+    Check(row.plugin.qsos == want.qsos && row.plugin.mults == want.new_codes &&
+              row.plugin.points == want.points,
+          "plug-in band", "tally");
+    Check(row.modes.cw == want.cw && row.modes.bpsk63 == want.bpsk63 &&
+              row.modes.ssb == want.ssb,
+          "plug-in band", "mode columns");
   }
   if (report.findings.empty()) {
     Check(report.checked_score == report.score, "clean", "scores differ");

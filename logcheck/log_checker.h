@@ -12,6 +12,10 @@
 #include "contest/contest_rules.h"
 #include "contest/scoring.h"
 
+namespace stats {
+class QsoTable;
+}
+
 namespace stats::logcheck {
 
 struct Tally {
@@ -20,11 +24,19 @@ struct Tally {
   int32_t points = 0;
 };
 
+// The plug-in's mode columns: QSOs per mode (BPSK62 counts in none).
+struct ModeCounts {
+  int32_t cw = 0;
+  int32_t bpsk63 = 0;
+  int32_t ssb = 0;
+};
+
 // One band in the plug-in's band order.
 struct BandRow {
   std::string band;
-  Tally plugin;   // as the plug-in scores the log
-  Tally checked;  // without the listed QSOs
+  Tally plugin;      // as the plug-in scores the log
+  Tally checked;     // without the listed QSOs
+  ModeCounts modes;  // the plug-in's mode columns
 };
 
 // QSOs the plug-in scores in one clock hour, per band (BandRow order).
@@ -57,8 +69,16 @@ struct CheckReport {
 };
 
 // Checks `log`. Every QSO of the log is looked at once; the cost is linear
-// in the number of QSOs.
+// in the number of QSOs. The score is tallied here, not by the plug-in's
+// table, and comes out the same as ScoreLog over PluginTable's records.
 CheckReport CheckLog(const LoadedLog& log);
+
+// Hands `table` (fresh) every QSO of `log` that the plug-in would be handed
+// and would take: a Cabrillo line as a record of its own, an ADIF record as
+// the host maps it. Sets `stored[i]` to 1 for each QSO the table stored (an
+// ADIF record equal to an earlier one is not).
+void PluginTable(const LoadedLog& log, QsoTable* table,
+                 std::vector<uint8_t>* stored);
 
 // "line" or "record".
 const char* PlaceName(LogFormat format);

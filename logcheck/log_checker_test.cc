@@ -379,6 +379,126 @@ TEST(LogCheckerTest, PluginExportChecksCleanWithTheSameScore) {
   }
 }
 
+// The plug-in's own scoring over the QSOs it takes from `log`, filled here
+// as the host hands them: a Cabrillo line as a record of its own (its line
+// number tells it from the others), an ADIF record as mapped.
+LogScore PluginScore(const LoadedLog& log) {
+  const bool cabrillo = log.format == LogFormat::kCabrillo;
+  QsoTable table;
+  for (const LogQso& q : log.qsos) {
+    ContestMode mode;
+    if ((cabrillo && !q.complete) || !ParseContestMode(q.host_mode, &mode) ||
+        q.exch_sent.empty() || q.exch_rcvd.empty()) {
+      continue;  // refused by the plug-in
+    }
+    QsoRecord r;
+    r.call = std::string(q.call);
+    r.prefix = std::string(q.prefix);
+    r.extra = cabrillo ? std::to_string(q.place) : std::string();
+    r.band = std::string(q.band);
+    r.mode = mode;
+    r.rst_rcvd = std::string(q.rst_rcvd);
+    r.rst_sent = std::string(q.rst_sent);
+    r.exch_rcvd = r.mult = std::string(q.exch_rcvd);
+    r.exch_sent = std::string(q.exch_sent);
+    r.freq_khz = q.freq_khz;
+    r.time = q.when;
+    table.Admit(r);
+  }
+  return ScoreLog(table);
+}
+
+void ExpectPluginScore(const CheckReport& report, const LogScore& plugin) {
+  EXPECT_EQ(report.score, plugin.score());
+  EXPECT_EQ(report.plugin_total.mults, plugin.new_total);
+  ASSERT_EQ(report.bands.size(), plugin.bands.size());
+  for (size_t i = 0; i < plugin.bands.size(); ++i) {
+    const BandTally& want = plugin.bands[i];
+    const BandRow& row = report.bands[i];
+    SCOPED_TRACE("band " + std::to_string(i) + " \"" + want.band + "\"");
+    EXPECT_EQ(row.band, want.band);
+    EXPECT_EQ(row.plugin.qsos, want.qsos);
+    EXPECT_EQ(row.plugin.mults, want.new_codes);
+    EXPECT_EQ(row.plugin.points, want.points);
+    EXPECT_EQ(row.modes.cw, want.cw);
+    EXPECT_EQ(row.modes.bpsk63, want.bpsk63);
+    EXPECT_EQ(row.modes.ssb, want.ssb);
+  }
+}
+
+std::string AdifField(const std::string& name, const std::string& value) {
+  return "<" + name + ":" + std::to_string(value.size()) + ">" + value;
+}
+
+std::string AdifQso(const std::string& call, const std::string& band,
+                    const std::string& mode, const std::string& rcvd,
+                    const std::string& time = "140512") {
+  return AdifField("CALL", call) + AdifField("QSO_DATE", "20120303") +
+         AdifField("TIME_ON", time) + AdifField("BAND", band) +
+         AdifField("MODE", mode) + AdifField("RST_SENT", "599") +
+         AdifField("RST_RCVD", "599") + AdifField("STX_STRING", "MW") +
+         AdifField("SRX_STRING", rcvd) + "<EOR>\n";
+}
+
+// logcheck tallies the score itself; it must be the plug-in's to the last
+// point: the band order, each band's QSOs, multipliers, points and mode
+// columns, for the QSOs the plug-in takes whether or not a finding lists
+// them.
+TEST(LogCheckerTest, OwnTallyIsThePluginsScore) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* name;
+  };
+  const Case kCases[] = {
+      // Bands met out of order, VHF by name; every mode code; a received
+      // text that is no district code (a multiplier to the plug-in), in
+      // another case too; an exact and a tour repeat; a line without a
+      // band (a band row of its own) and one with a bad date (scored).
+      {"Cabrillo",
+       Cabrillo(
+           {Qso("14200 PH 2012-03-03 1400 QQ1AAA 59 MW QQ2BBB 59 TW"),
+            Qso("3512 CW 2012-03-03 1401 QQ1AAA 599 MW QQ3CCC 599 TW"),
+            Qso("50 CW 2012-03-03 1402 QQ1AAA 599 MW QQ4DDD 599 RA"),
+            Qso("1.2G PH 2012-03-03 1403 QQ1AAA 59 MW QQ4DDD 59 RA"),
+            Qso("1830 CW 2012-03-03 1404 QQ1AAA 599 MW QQ5EEE 599 XX"),
+            Qso("1831 CW 2012-03-03 1405 QQ1AAA 599 MW QQ6FFF 599 xx"),
+            Qso("1832 CW 2012-03-03 1406 QQ1AAA 599 MW QQ7GGG 599 XX"),
+            Qso("3580 PM 2012-03-03 1407 QQ1AAA 599 MW QQ8HHH 599 PO"),
+            Qso("3581 DG 2012-03-03 1408 QQ1AAA 599 MW QQ9III 599 PO"),
+            Qso("3581 DG 2012-03-03 1408 QQ1AAA 599 MW QQ9III 599 PO"),
+            Qso("3520 CW 2012-03-03 1459 QQ1AAA 599 MW QQ3CCC 599 SB"),
+            Qso("14085 RY 2012-03-03 1409 QQ1AAA 599 MW QQ2BBB 599 TW"),
+            Qso("3499 CW 2012-03-03 1410 QQ1AAA 599 MW QQ2BBB 599 IW"),
+            Qso("7012 CW 2012-02-30 1411 QQ1AAA 599 MW QQ2BBB 599 IW"),
+            Qso("7013 CW 2012-03-03 1412 QQ1AAA 599 MW QQ2BBB 599"),
+            Qso("28010 CW 2012-03-03 1413 QQ1AAA 599 MW QQ2BBB 599 TW")}),
+       "t.cbr"},
+      // The plug-in's duplicate test refuses an equal record; BPSK62 is
+      // scored in no mode column; a record without a call puts its band in
+      // the list but counts nothing; "80" and "080" tie in the band order.
+      {"ADIF",
+       "<EOH>\n" + AdifQso("QQ2BBB", "20m", "SSB", "TW") +
+           AdifQso("QQ2BBB", "20m", "SSB", "TW") +
+           AdifQso("QQ2BBB", "20m", "SSB", "TW", "140513") +
+           AdifQso("QQ3CCC", "80", "BPSK62", "RA") +
+           AdifQso("QQ4DDD", "080", "PSK63", "RA") +
+           AdifQso("", "40m", "CW", "SB") +
+           AdifQso("QQ5EEE", "80", "CW", "zz") +
+           AdifQso("QQ6FFF", "2m", "RTTY", "TW") +
+           AdifQso("QQ7GGG", "160m", "CW", "") +
+           AdifQso("QQ8HHH", "10m", "CW", "RA", "2460"),
+       "t.adi"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Checked checked;
+    Check(c.text, c.name, &checked);
+    EXPECT_FALSE(checked.report.findings.empty());
+    ExpectPluginScore(checked.report, PluginScore(checked.log));
+  }
+}
+
 std::string ReadSample() {
   std::ifstream file(LOGCHECK_SAMPLE_LOG, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(file)),

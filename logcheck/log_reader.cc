@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "cabrillo/cabrillo_writer.h"
@@ -12,9 +14,13 @@
 namespace stats::logcheck {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n\v\f";
+constexpr std::array<bool, 256> kBlank = [] {
+  std::array<bool, 256> blank{};
+  for (unsigned char c : {' ', '\t', '\r', '\n', '\v', '\f'}) blank[c] = true;
+  return blank;
+}();
 
-bool IsBlank(char c) { return kBlanks.find(c) != std::string_view::npos; }
+bool IsBlank(char c) { return kBlank[static_cast<unsigned char>(c)]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char AsciiUpper(char c) {
@@ -35,10 +41,11 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string_view Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 bool AllDigits(std::string_view text) {
@@ -70,6 +77,50 @@ void SetMoment(const DateTime& host_time, LogQso* qso) {
     qso->hour = -1;
   }
 }
+
+// The number of lines of `text`, the last one without a line end too.
+size_t CountLines(std::string_view text) {
+  size_t lines = 1;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    const void* found = std::memchr(at, '\n', static_cast<size_t>(end - at));
+    if (found == nullptr) break;
+    ++lines;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return lines;
+}
+
+// Gives each distinct band text an id, in order of first appearance, and
+// keeps the text in the log's own storage. Most QSOs follow one of the same
+// band, so the last band is tried before the hash.
+class BandInterner {
+ public:
+  explicit BandInterner(LoadedLog* log) : log_(log) {}
+
+  void Set(std::string_view text, LogQso* qso) {
+    if (last_ == kNone || log_->bands[last_] != text) {
+      auto found = ids_.find(text);
+      if (found == ids_.end()) {
+        log_->owned.emplace_back(text);
+        const std::string_view kept = log_->owned.back();
+        found =
+            ids_.emplace(kept, static_cast<uint32_t>(log_->bands.size())).first;
+        log_->bands.push_back(kept);
+      }
+      last_ = found->second;
+    }
+    qso->band_id = last_;
+    qso->band = log_->bands[last_];
+  }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  LoadedLog* log_;
+  std::unordered_map<std::string_view, uint32_t> ids_;
+  uint32_t last_ = kNone;
+};
 
 // The Cabrillo 3.0 category tags and their values.
 struct Category {
@@ -120,7 +171,7 @@ std::string ContestTitle() {
 
 class CabrilloReader {
  public:
-  explicit CabrilloReader(LoadedLog* log) : log_(log) {}
+  explicit CabrilloReader(LoadedLog* log) : log_(log), bands_(log) {}
 
   void Run() {
     std::string_view text = log_->text;
@@ -132,8 +183,7 @@ class CabrilloReader {
     size_t end_line = 0;    // the first END-OF-LOG: line
     size_t last_line = 0;   // last line that is not blank
     bool has_callsign_line = false;
-    log_->qsos.reserve(
-        static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    log_->qsos.reserve(CountLines(text));
     size_t pos = 0;
     while (pos < text.size()) {
       size_t eol = text.find('\n', pos);
@@ -242,15 +292,6 @@ class CabrilloReader {
             ShownText(tag) + " is not a Cabrillo 3.0 category");
   }
 
-  std::string_view InternBand(const std::string& band) {
-    for (std::string_view known : bands_) {
-      if (known == band) return known;
-    }
-    log_->owned.push_back(band);
-    bands_.push_back(log_->owned.back());
-    return bands_.back();
-  }
-
   void ReadQso(size_t line_number, std::string_view fields) {
     std::array<std::string_view, 12> token;
     size_t count = 0;
@@ -264,58 +305,50 @@ class CabrilloReader {
       ++count;
       pos = end;
     }
-    LogQso qso;
+    const int64_t index = static_cast<int64_t>(log_->qsos.size());
+    LogQso& qso = log_->qsos.emplace_back();
     qso.place = line_number;
     std::string_view* slots[] = {&qso.freq,      &qso.mode,    &qso.date,
                                  &qso.time,      &qso.my_call, &qso.rst_sent,
                                  &qso.exch_sent, &qso.call,    &qso.rst_rcvd,
                                  &qso.exch_rcvd};
     for (size_t i = 0; i < 10 && i < count; ++i) *slots[i] = token[i];
-    const int64_t index = static_cast<int64_t>(log_->qsos.size());
     // An eleventh field is the transmitter of a multi-two station.
     const bool transmitter =
         count == 11 && (token[10] == "0" || token[10] == "1");
     if (count < 10 || (count > 10 && !transmitter)) {
+      bands_.Set({}, &qso);
       AddForm(FindingKind::kIncompleteQso, line_number,
               "QSO line has " + std::to_string(count) +
                   " fields, not the 10 of this contest",
               index);
-      log_->qsos.push_back(qso);
       return;
     }
     qso.complete = true;
     bool is_number = false;
-    std::string band =
-        BandOfCabrilloFrequency(qso.freq, &qso.freq_khz, &is_number);
-    if (!band.empty()) {
-      qso.band = InternBand(band);
-    } else if (is_number) {
+    const bool has_band = SetBand(&qso, &is_number);
+    if (!has_band) {
       AddForm(FindingKind::kBadFrequency, line_number,
               "frequency " + ShownText(qso.freq) +
-                  " kHz is outside the amateur bands",
-              index);
-    } else {
-      AddForm(FindingKind::kBadFrequency, line_number,
-              "frequency " + ShownText(qso.freq) + " is not a number of kHz",
+                  (is_number ? " kHz is outside the amateur bands"
+                             : " is not a number of kHz"),
               index);
     }
-    qso.host_mode = HostModeOfCabrilloCode(qso.mode);
-    qso.is_contest_mode = !qso.host_mode.empty() &&
-                          ParseContestMode(qso.host_mode, &qso.contest_mode);
-    // yyyy-mm-dd and hhmm, UTC.
-    DateTime moment;
-    if (qso.date.size() == 10 && qso.date[4] == '-' && qso.date[7] == '-' &&
-        qso.time.size() == 4) {
-      std::string compact;
-      compact.reserve(8);
-      compact.append(qso.date.substr(0, 4))
-          .append(qso.date.substr(5, 2))
-          .append(qso.date.substr(8, 2));
-      if (AllDigits(compact) && AllDigits(qso.time)) {
-        moment = adif::QsoDateTime(compact, qso.time);
-      }
+    // Most QSOs share the mode, the date and often the minute with the one
+    // before: what was made of those texts then holds again.
+    if (!last_.valid || !Same(qso.mode, last_.mode)) SetMode(qso.mode);
+    if (!last_.valid || !Same(qso.date, last_.date) ||
+        !Same(qso.time, last_.time)) {
+      last_.date = qso.date;
+      last_.time = qso.time;
+      ReadMoment(qso.date, qso.time, &last_.when, &last_.hour);
     }
-    SetMoment(moment, &qso);
+    last_.valid = true;
+    qso.host_mode = last_.host_mode;
+    qso.is_contest_mode = last_.is_contest_mode;
+    qso.contest_mode = last_.contest_mode;
+    qso.when = last_.when;
+    qso.hour = last_.hour;
     if (qso.hour < 0) {
       AddForm(FindingKind::kBadDateTime, line_number,
               "date and time " + ShownText(qso.date) + " " +
@@ -323,11 +356,119 @@ class CabrilloReader {
                   " are not a valid UTC date (yyyy-mm-dd) and time (hhmm)",
               index);
     }
-    log_->qsos.push_back(qso);
   }
 
+  // A few bytes compared without a call.
+  static bool Same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
+  // What a mode code reads as; the codes met so far are remembered.
+  void SetMode(std::string_view code) {
+    last_.mode = code;
+    for (const LastQso& seen : modes_) {
+      if (Same(seen.mode, code)) {
+        last_.host_mode = seen.host_mode;
+        last_.is_contest_mode = seen.is_contest_mode;
+        last_.contest_mode = seen.contest_mode;
+        return;
+      }
+    }
+    last_.host_mode = HostModeOfCabrilloCode(code);
+    last_.is_contest_mode =
+        !last_.host_mode.empty() &&
+        ParseContestMode(last_.host_mode, &last_.contest_mode);
+    if (modes_.size() < 8) modes_.push_back(last_);
+  }
+
+  // The band of the QSO's frequency field. A number of kHz is looked up
+  // once: later QSOs on the same kHz find it in a small cache.
+  bool SetBand(LogQso* qso, bool* is_number) {
+    const std::string_view freq = qso->freq;
+    if (freq.size() >= 4 && freq.size() <= 7 && AllDigits(freq)) {
+      // Too long for a VHF band name in digits: a plain number of kHz.
+      uint32_t khz = 0;
+      for (char c : freq) khz = khz * 10 + static_cast<uint32_t>(c - '0');
+      qso->freq_khz = static_cast<int32_t>(khz);
+      *is_number = true;
+      FrequencyCache& entry = frequencies_[khz % frequencies_.size()];
+      if (entry.khz_plus_one != khz + 1) {
+        int32_t ignored = 0;
+        const std::string band =
+            BandOfCabrilloFrequency(freq, &ignored, is_number);
+        bands_.Set(band, qso);
+        entry = FrequencyCache{khz + 1, qso->band_id, !band.empty()};
+      }
+      qso->band_id = entry.band_id;
+      qso->band = log_->bands[entry.band_id];
+      return entry.has_band;
+    }
+    const std::string band =
+        BandOfCabrilloFrequency(freq, &qso->freq_khz, is_number);
+    bands_.Set(band, qso);
+    return !band.empty();
+  }
+
+  // yyyy-mm-dd and hhmm, UTC: the host's value as the ADIF mapping makes
+  // it, and the hour straight from the fields (the value holds whole
+  // minutes, so its rounded calendar form is the same).
+  static void ReadMoment(std::string_view date, std::string_view time,
+                         DateTime* when, int64_t* hour) {
+    DateTime moment;
+    *hour = -1;
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+        time.size() == 4) {
+      const char compact[8] = {date[0], date[1], date[2], date[3],
+                               date[5], date[6], date[8], date[9]};
+      const std::string_view digits(compact, sizeof compact);
+      if (AllDigits(digits) && AllDigits(time)) {
+        moment = adif::QsoDateTime(digits, time);
+        if (moment.status == kDateTimeValid) {
+          auto number = [](std::string_view text) {
+            int value = 0;
+            for (char c : text) value = value * 10 + (c - '0');
+            return value;
+          };
+          *hour = DaysFromCivil(number(digits.substr(0, 4)),
+                                number(digits.substr(4, 2)),
+                                number(digits.substr(6, 2))) *
+                      24 +
+                  number(time.substr(0, 2));
+        }
+      }
+    }
+    when->day_count = moment.day_count;
+    when->status = moment.status;
+  }
+
+  // What the previous QSO line's mode, date and time read as.
+  struct LastQso {
+    bool valid = false;
+    std::string_view mode;
+    std::string_view host_mode;
+    bool is_contest_mode = false;
+    ContestMode contest_mode = ContestMode::kCw;
+    std::string_view date;
+    std::string_view time;
+    DateTime when;
+    int64_t hour = -1;
+  };
+
+  struct FrequencyCache {
+    uint32_t khz_plus_one = 0;  // 0: empty
+    uint32_t band_id = 0;
+    bool has_band = false;
+  };
+
   LoadedLog* log_;
-  std::vector<std::string_view> bands_;
+  BandInterner bands_;
+  std::vector<FrequencyCache> frequencies_ = std::vector<FrequencyCache>(4096);
+  LastQso last_;
+  std::vector<LastQso> modes_;  // the first few mode codes of the log
   bool saw_start_ = false;
 };
 
@@ -348,7 +489,7 @@ bool ReadAdifLog(LoadedLog* log, ReadError* error) {
   }
   log->callsign = adif::OwnCall(adif, nullptr, "");
   log->qsos.reserve(adif.records.size());
-  std::vector<std::string_view> bands;
+  BandInterner bands(log);
   auto keep = [log](std::string text) -> std::string_view {
     log->owned.push_back(std::move(text));
     return log->owned.back();
@@ -383,13 +524,7 @@ bool ReadAdifLog(LoadedLog* log, ReadError* error) {
       qso.date = keep(date ? *date : std::string());
       qso.time = keep(time ? *time : std::string());
     }
-    for (std::string_view band : bands) {
-      if (band == mapped.band) qso.band = band;
-    }
-    if (qso.band.empty() && !mapped.band.empty()) {
-      bands.push_back(keep(mapped.band));
-      qso.band = bands.back();
-    }
+    bands.Set(mapped.band, &qso);
 
     std::string missing;
     const std::pair<std::string_view, const char*> kNeeded[] = {

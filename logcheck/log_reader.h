@@ -56,6 +56,7 @@ struct LogQso {
 
   bool complete = false;  // every field present and readable
   std::string_view band;  // the host's band text; empty when unknown
+  uint32_t band_id = 0;   // index of `band` in LoadedLog::bands
   int32_t freq_khz = 0;
   // The host's mode name the plug-in would be handed, empty when the mode
   // maps to none; `contest_mode` is set when it is one of the contest's.
@@ -79,6 +80,9 @@ struct Finding {
 struct LoadedLog {
   LogFormat format = LogFormat::kCabrillo;
   std::vector<LogQso> qsos;
+  // The distinct band texts of the QSOs (the empty one too), in order of
+  // first appearance: LogQso::band_id indexes this.
+  std::vector<std::string_view> bands;
   std::vector<Finding> form_findings;  // in the order of the file
   std::string callsign;                // CALLSIGN:, or the ADIF own call
   bool has_claimed_score = false;

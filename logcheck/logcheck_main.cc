@@ -3,9 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "logcheck/log_checker.h"
@@ -27,20 +24,34 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// The program reads and writes through stdio: the C++ streams would bring
+// their locale machinery into the Windows program, most of its size.
 bool ReadFile(const std::string& path, std::string* text, std::string* why) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
     *why = std::strerror(errno);
     return false;
   }
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  if (file.bad()) {
+  char buffer[1 << 16];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text->append(buffer, got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
     *why = "read error";
     return false;
   }
-  *text = std::move(bytes).str();
   return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -84,11 +95,9 @@ int main(int argc, char** argv) {
                                : TextReport(log_path, log, report);
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (!html_path.empty()) {
-    std::ofstream page(html_path, std::ios::binary | std::ios::trunc);
-    const std::string html = HtmlReport(log_path, log, report);
-    page.write(html.data(), static_cast<std::streamsize>(html.size()));
-    page.close();
-    if (!page) return Fail(html_path + ": cannot write the page");
+    if (!WriteFile(html_path, HtmlReport(log_path, log, report))) {
+      return Fail(html_path + ": cannot write the page");
+    }
   }
   std::fflush(stdout);
   return report.findings.empty() ? 0 : 1;
