@@ -4,8 +4,8 @@
 // Each input is a sequence of calls. The same calls go to the exports (the
 // process-wide plug-in on the POSIX platform, in a private work folder), to
 // a fresh ContestPlugin on the in-memory platform (which shows the table
-// size the exports hide) and to the reference pass below, which scores the
-// log the slow, obvious way.
+// size the exports hide) and to the plain model, which scores the log the
+// slow, obvious way.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +21,8 @@
 
 #include "cabrillo/header_dialog_posix.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/host_calls.h"
+#include "fuzz/summary_check.h"
 #include "platform/posix_platform.h"
 #include "plugin/contest_plugin.h"
 #include "contest/date_time.h"
@@ -35,9 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kContestTitle[] = "Tarvok Melindrastu";
-constexpr char kSummaryHead[] =
-    "\t\t\tTARVOK MELINDRASTU\r\n\tQSOs\tPoints\tNEW\tBPSK63\tCW\tSSB\r\n";
+constexpr char kSetName[] = "Tarvok Melindrastu";
 // " В ОДНОМ И ТОМ ЖЕ ТУРЕ ПРОВОДИТЬ НЕЛЬЗЯ !!!" in code page 1251.
 constexpr char kWarningTail[] =
     " \xC2 \xCE\xC4\xCD\xCE\xCC \xC8 \xD2\xCE\xCC \xC6\xC5 \xD2\xD3\xD0\xC5"
@@ -47,11 +47,6 @@ constexpr size_t kWarningBound = 256;
 constexpr size_t kHostBufferSize = 512;
 constexpr unsigned char kCanary = 0xA5;
 constexpr size_t kMaxCallsPerInput = 200;
-
-constexpr std::string_view kDistricts[] = {
-    "MW", "TW", "RA", "PO", "IW", "SB", "TP", "SW", "RB", "VW", "AW", "WS",
-    "RT", "NF", "PF", "BF", "OT", "TG", "MG", "SN", "MP", "MA", "ZR", "RH",
-    "RW", "RS", "DW", "PW", "WW", "WD", "FB", "KR", "NS", "YU", "JR"};
 
 std::string ReadDiskFile(const std::string& path, bool* exists) {
   std::string bytes;
@@ -65,302 +60,6 @@ std::string ReadDiskFile(const std::string& path, bool* exists) {
   }
   std::fclose(file);
   return bytes;
-}
-
-// With STATS_FUZZ_TRACE set, every call and its answer go to standard
-// error: the way to read what a saved input does.
-bool Tracing() {
-  static const bool tracing = std::getenv("STATS_FUZZ_TRACE") != nullptr;
-  return tracing;
-}
-
-std::string Shown(std::string_view text) {
-  std::string shown;
-  for (unsigned char c : text.substr(0, 40)) {
-    if (c >= 0x20 && c < 0x7F) {
-      shown.push_back(static_cast<char>(c));
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      shown.append(escaped);
-    }
-  }
-  if (text.size() > 40) shown += "...(" + std::to_string(text.size()) + ")";
-  return "\"" + shown + "\"";
-}
-
-// ---- What one call hands over ---------------------------------------------
-
-struct HostDateTime {
-  unsigned char bytes[kHostDateTimeSize] = {};
-  bool null = false;
-  const void* pointer() const { return null ? nullptr : bytes; }
-  DateTime value() const { return ReadHostDateTime(pointer()); }
-};
-
-struct QsoArgs {
-  std::string my_call, call, mode, rst_sent, rst_rcvd, exch_sent, exch_rcvd;
-  std::string prefix, extra, band;
-  uint32_t freq_hz = 0;
-  HostDateTime time;
-};
-
-// A date-time the host might send, or one it never should: NaN, infinities,
-// huge and negative day counts, the edges of the calendar, times in the
-// current tour (so the call check has something to find), any status.
-HostDateTime DecodeDateTime(FuzzInput* in, int current_hour) {
-  DateTime t;
-  switch (in->Byte() % 12) {
-    case 0:
-      t.day_count = std::numeric_limits<double>::quiet_NaN();
-      break;
-    case 1:
-      t.day_count = std::numeric_limits<double>::infinity();
-      break;
-    case 2:
-      t.day_count = -std::numeric_limits<double>::infinity();
-      break;
-    case 3:
-      t.day_count = in->Bool() ? 1e300 : std::numeric_limits<double>::max();
-      break;
-    case 4:
-      t.day_count = in->Bool() ? -1e300 : std::numeric_limits<double>::lowest();
-      break;
-    case 5:
-      t.day_count = -static_cast<double>(in->U16()) - in->Byte() / 256.0;
-      break;
-    case 6: {
-      // Around 1 January 100 and 31 December 9999, and the last second of
-      // a day, which rounds into the next one (past 9999 there is none).
-      constexpr double kEdges[] = {-657434.0,     -657434.5,      -657435.0,
-                                   -657433.99999, 2958465.0,      2958465.99999,
-                                   2958466.0,     2958465.999994, 40000.999996,
-                                   -40000.999996, 2958465.999996};
-      t.day_count = kEdges[in->Byte() % 11];
-      break;
-    }
-    case 7:
-    case 8:
-    case 9: {
-      // This tour, the one before or the one after, on any day.
-      const int hour = (current_hour + 23 + in->Byte() % 3) % 24;
-      const double seconds = hour * 3600.0 + (in->Byte() % 60) * 60.0 +
-                             (in->Byte() % 60) + (in->Byte() % 4) * 0.3;
-      t.day_count = 30000 + in->U16() % 30000 + seconds / 86400.0;
-      break;
-    }
-    case 10:
-      t.day_count = in->RawDouble();
-      break;
-    default: {
-      constexpr double kSmall[] = {0.0, -0.0, 5e-324, -5e-324, 1.0, -1.0};
-      t.day_count = kSmall[in->Byte() % 6];
-      break;
-    }
-  }
-  const uint8_t status = in->Byte();
-  if (status < 200)
-    t.status = kDateTimeValid;
-  else if (status < 215)
-    t.status = kDateTimeInvalid;
-  else if (status < 230)
-    t.status = kDateTimeNull;
-  else
-    t.status = in->I32();
-  HostDateTime host;
-  WriteHostDateTime(t, host.bytes);
-  host.null = status == 255 && in->Bool();
-  return host;
-}
-
-std::string CallText(FuzzInput* in) {
-  return AsCText(
-      in->Text({"QQ1AAA", "QQ9ZZZ", "UA3A", "", "qq1aaa", "QQ1AAA/P"}));
-}
-std::string ModeText(FuzzInput* in) {
-  return AsCText(
-      in->Text({"CW", "BPSK63", "BPSK62", "SSB", "RTTY", "cw", "CW ", ""}));
-}
-std::string BandText(FuzzInput* in) {
-  return AsCText(in->Text({"80", "40", "160", "10", "3.5", "080", "20m", "20M",
-                           "14", "", "00000000000000000000080"}));
-}
-std::string CodeText(FuzzInput* in) {
-  return AsCText(
-      in->Text({"MW", "TW", "RA", "JR", "ZR", "mw", "UA", "M", "MWW", ""}));
-}
-
-QsoArgs DecodeQso(FuzzInput* in, int current_hour,
-                  const std::vector<QsoArgs>& history) {
-  const uint8_t kind = in->Byte();
-  if (!history.empty() && kind < 96) {
-    // A QSO seen before: again whole (a duplicate), or with one field
-    // changed, which makes it a QSO of its own.
-    QsoArgs q = history[in->Below(history.size())];
-    switch (kind % 8) {
-      case 0:
-      case 1:
-        break;
-      case 2:
-        q.rst_sent = AsCText(in->Text({"599", "59"}));
-        break;
-      case 3:
-        q.time = DecodeDateTime(in, current_hour);
-        break;
-      case 4:
-        q.freq_hz = in->U32();
-        break;
-      case 5:
-        q.exch_rcvd = CodeText(in);
-        break;
-      case 6:
-        q.extra = AsCText(in->Text({"x", ""}));
-        break;
-      default:
-        q.mode = ModeText(in);
-        break;
-    }
-    return q;
-  }
-  QsoArgs q;
-  q.my_call = CallText(in);
-  q.call = CallText(in);
-  q.time = DecodeDateTime(in, current_hour);
-  q.freq_hz = in->Bool() ? in->U32() : 3500000 + in->U16() * 7u;
-  q.mode = ModeText(in);
-  q.rst_sent = AsCText(in->Text({"599", "59", "579", ""}));
-  q.rst_rcvd = AsCText(in->Text({"599", "59", "579", ""}));
-  q.exch_sent = CodeText(in);
-  q.exch_rcvd = CodeText(in);
-  q.prefix = AsCText(in->Text({"QQ", "UA", ""}));
-  q.extra = AsCText(in->Text({"", "1"}));
-  q.band = BandText(in);
-  return q;
-}
-
-HostArguments ToHostQso(const QsoArgs& q) {
-  HostArguments h;
-  h.my_call = q.my_call;
-  h.call = q.call;
-  h.time = q.time.value();
-  h.freq_hz = q.freq_hz;
-  h.mode = q.mode;
-  h.rst_sent = q.rst_sent;
-  h.rst_rcvd = q.rst_rcvd;
-  h.exch_sent = q.exch_sent;
-  h.exch_rcvd = q.exch_rcvd;
-  h.prefix = q.prefix;
-  h.extra = q.extra;
-  h.band = q.band;
-  return h;
-}
-
-// ---- Reading the summary back ---------------------------------------------
-
-struct SummaryRow {
-  int32_t qsos = 0, points = 0, new_codes = 0, bpsk63 = 0, cw = 0, ssb = 0;
-};
-
-bool Consume(std::string_view* text, std::string_view expected) {
-  if (text->substr(0, expected.size()) != expected) return false;
-  text->remove_prefix(expected.size());
-  return true;
-}
-
-bool ConsumeInt(std::string_view* text, int32_t* value) {
-  size_t i = 0;
-  const bool negative = !text->empty() && (*text)[0] == '-';
-  if (negative) ++i;
-  int64_t number = 0;
-  const size_t first_digit = i;
-  while (i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9' &&
-         i - first_digit < 12) {
-    number = number * 10 + ((*text)[i] - '0');
-    ++i;
-  }
-  if (i == first_digit) return false;
-  *value = static_cast<int32_t>(negative ? -number : number);
-  text->remove_prefix(i);
-  return true;
-}
-
-bool ConsumeRow(std::string_view* text, std::string_view label,
-                SummaryRow* row) {
-  if (!Consume(text, label)) return false;
-  for (int32_t* field : {&row->qsos, &row->points, &row->new_codes,
-                         &row->bpsk63, &row->cw, &row->ssb}) {
-    if (!Consume(text, "\t ") || !ConsumeInt(text, field)) return false;
-  }
-  return Consume(text, "\r\n");
-}
-
-// Reads the band rows (labels in `bands` order), the total row and the
-// score from the summary and checks that they add up: every band's points
-// are its QSOs plus three per new code, the rows sum to the total row, and
-// the score is the points total.
-void CheckSummaryAddsUp(std::string_view text,
-                        const std::vector<std::string>& bands,
-                        size_t table_size, int32_t handed_back, bool exported) {
-  const std::string whole(text);
-  Check(Consume(&text, kSummaryHead), "summary title and column header", whole);
-  SummaryRow sum;
-  for (const std::string& band : bands) {
-    SummaryRow row;
-    Check(ConsumeRow(&text, band, &row), "band row in band order", whole);
-    Check(row.points == 3 * row.new_codes + row.qsos,
-          "band points are QSOs plus three per new code", whole);
-    Check(row.bpsk63 + row.cw + row.ssb <= row.qsos,
-          "mode counts within the band's QSOs", whole);
-    Check(row.qsos >= 0 && row.new_codes >= 0 && row.new_codes <= row.qsos,
-          "band counts in range", whole);
-    sum.qsos += row.qsos;
-    sum.points += row.points;
-    sum.new_codes += row.new_codes;
-    sum.bpsk63 += row.bpsk63;
-    sum.cw += row.cw;
-    sum.ssb += row.ssb;
-  }
-  SummaryRow total;
-  Check(ConsumeRow(&text, "Total", &total), "total row", whole);
-  int32_t score = 0;
-  Check(Consume(&text, "\r\nScore: ") && ConsumeInt(&text, &score) &&
-            Consume(&text, "\r\n"),
-        "score line", whole);
-  Check(total.points == sum.points, "points total is the sum of the bands",
-        whole);
-  Check(total.new_codes == sum.new_codes && total.bpsk63 == sum.bpsk63 &&
-            total.cw == sum.cw && total.ssb == sum.ssb,
-        "totals are the sums of the bands", whole);
-  Check(score == total.points, "score is the points total", whole);
-  Check(total.qsos == static_cast<int32_t>(table_size),
-        "QSOs total is the table size", whole);
-  Check(sum.qsos <= total.qsos, "band QSOs within the QSOs total", whole);
-  Check(handed_back == (exported ? -1 : score),
-        "GetResult0 hands back the score, or -1 after an export",
-        std::to_string(handed_back) + " for score " + std::to_string(score));
-}
-
-// ---- Calls ----------------------------------------------------------------
-
-struct DialogAnswer {
-  bool ok = false;
-  HeaderDialogFields fields;
-};
-
-DialogAnswer DecodeDialogAnswer(FuzzInput* in) {
-  DialogAnswer answer;
-  answer.ok = in->Bool();
-  if (!answer.ok) return answer;
-  HeaderDialogFields& f = answer.fields;
-  for (std::string* field :
-       {&f.callsign, &f.claimed, &f.club, &f.category_operator, &f.contest,
-        &f.email, &f.name, &f.operators, &f.soapbox, &f.address,
-        &f.category_band, &f.category_power, &f.category_overlay,
-        &f.location}) {
-    *field = AsCText(
-        in->Text({"QQ1AAA", "Line one\r\nLine two", "<CR>", "", "ALL"}));
-  }
-  return answer;
 }
 
 class Session {
@@ -420,7 +119,7 @@ class Session {
     const std::string my_call = CallText(in);
     const std::string unused = AsCText(in->Text({"x"}));
     const bool nulls = in->Bool();
-    const HostDateTime t4 = DecodeDateTime(in, Hour());
+    const DateTimeArgument t4 = DecodeDateTime(in, Hour());
     const DialogAnswer answer = DecodeDialogAnswer(in);
     auto respond = [answer](HeaderDialogFields* fields) {
       if (!answer.ok) return DialogResult::kCancel;
@@ -490,12 +189,12 @@ class Session {
 
   void Add(FuzzInput* in) {
     const QsoArgs q = NextQso(in);
-    const int expected = reference_.Add(ToHostQso(q));
+    const int expected = reference_.Add(ToHostArguments(q));
     const int got = CallWithQso(AddData0, q, in->Bool());
     TraceQso("AddData0", q, got);
     Check(got == expected, "AddData0 result",
           q.mode + "|" + q.exch_sent + "|" + q.exch_rcvd);
-    Check(twin_.AddData(ToHostQso(q)) == expected,
+    Check(twin_.AddData(ToHostArguments(q)) == expected,
           "AddData result on the in-memory platform");
     Check(twin_.table().size() == reference_.records().size(), "table size after AddData",
           std::to_string(twin_.table().size()) + " vs " +
@@ -531,15 +230,15 @@ class Session {
       q.freq_hz = 3500000 + static_cast<uint32_t>(i % 7) * 1000;
       DateTime t{40000.0 + ((hour + i % 3) % 24) / 24.0, kDateTimeValid};
       WriteHostDateTime(t, q.time.bytes);
-      const int expected = reference_.Add(ToHostQso(q));
+      const int expected = reference_.Add(ToHostArguments(q));
       Check(CallWithQso(AddData0, q, false) == expected &&
-                twin_.AddData(ToHostQso(q)) == expected,
+                twin_.AddData(ToHostArguments(q)) == expected,
             "AddData result in a long pass", std::to_string(i));
       if (remove_every != 0 && i % remove_every == 0) {
         q.call = "QQ" + std::to_string(i / 2 % calls);
-        reference_.Remove(ToHostQso(q));
+        reference_.Remove(ToHostArguments(q));
         Check(CallWithQso(RemoveData0, q, false) == 1 &&
-                  twin_.RemoveData(ToHostQso(q)) == 1,
+                  twin_.RemoveData(ToHostArguments(q)) == 1,
               "RemoveData result in a long pass", std::to_string(i));
       }
     }
@@ -552,11 +251,11 @@ class Session {
 
   void Remove(FuzzInput* in) {
     const QsoArgs q = NextQso(in);
-    const int expected = reference_.Remove(ToHostQso(q));
+    const int expected = reference_.Remove(ToHostArguments(q));
     const int got = CallWithQso(RemoveData0, q, in->Bool());
     TraceQso("RemoveData0", q, got);
     Check(got == expected, "RemoveData0 result");
-    Check(twin_.RemoveData(ToHostQso(q)) == expected,
+    Check(twin_.RemoveData(ToHostArguments(q)) == expected,
           "RemoveData result on the in-memory platform");
     Check(twin_.table().size() == reference_.records().size(),
           "table size after RemoveData",
@@ -676,12 +375,12 @@ class Session {
 
   void Constants(FuzzInput* in) {
     static const char* const first = GetSetName(0);
-    Check(GetSetName(0) == first && std::strcmp(first, kContestTitle) == 0,
+    Check(GetSetName(0) == first && std::strcmp(first, kSetName) == 0,
           "GetSetName(0) is the constant contest name");
     const int index = in->I32();
     const char* name = GetSetName(index);
     Check(name != nullptr &&
-              std::strcmp(name, index == 0 ? kContestTitle : "") == 0,
+              std::strcmp(name, index == 0 ? kSetName : "") == 0,
           "GetSetName of another index is empty", std::to_string(index));
     Check(GetNumberOfSets() == 1, "GetNumberOfSets is 1");
     Check(GetExchgCount0(nullptr, "", "\xFF") == 1, "GetExchgCount0 is 1");
