@@ -16,7 +16,8 @@ constexpr int64_t kLastDay = 2958465;
 // Day number of 30 December 1899 counted from 1 January 1970.
 constexpr int64_t kOleEpochFromUnixEpoch = -25569;
 
-// Proleptic Gregorian calendar from a count of days since 1970-01-01.
+}  // namespace
+
 void CivilFromDays(int64_t z, int* year, int* month, int* day) {
   z += 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -39,8 +40,6 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + doe - 719468;
 }
-
-}  // namespace
 
 DateTime ReadHostDateTime(const void* host_value) {
   DateTime value;

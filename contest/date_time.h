@@ -49,6 +49,11 @@ bool ToCalendarTime(const DateTime& value, CalendarTime* out);
 // The inverse for whole seconds; used by the tests and the benchmarks.
 DateTime FromCalendarTime(const CalendarTime& time);
 
+// The proleptic Gregorian calendar by days since 1 January 1970: the day of
+// a date, and the date of a day.
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day);
+void CivilFromDays(int64_t days, int* year, int* month, int* day);
+
 // "yyyy-mm-dd hhmm" of the rounded moment, or an empty text when the value
 // has no calendar form.
 std::string FormatQsoTimeStamp(const DateTime& value);

@@ -232,16 +232,8 @@ bool PluginTakes(const LogQso& q, LogFormat format) {
 }
 
 std::string TourText(int64_t hour) {
-  // Civil date of a day count since 1970-01-01.
-  int64_t z = (hour >= 0 ? hour / 24 : (hour - 23) / 24) + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  const int64_t y = yoe + era * 400 + (m <= 2);
+  int y = 0, m = 0, d = 0;
+  CivilFromDays(hour >= 0 ? hour / 24 : (hour - 23) / 24, &y, &m, &d);
   const int h = static_cast<int>(((hour % 24) + 24) % 24);
   char text[128];
   std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02d:00-%02d:59",

@@ -56,16 +56,6 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-// Days from 1 January 1970 in the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 // Sets the QSO's date-time and hour from the host's form of it.
 void SetMoment(const DateTime& host_time, LogQso* qso) {
   qso->when.day_count = host_time.day_count;
