@@ -16,15 +16,6 @@ namespace stats_test {
 namespace {
 
 constexpr char kCaption[] = "Tarvok Melindrastu";
-constexpr DWORD kPatienceMs = 10000;
-
-bool WaitUntil(const std::function<bool()>& done) {
-  for (DWORD waited = 0; waited < kPatienceMs; waited += 10) {
-    if (done()) return true;
-    Sleep(10);
-  }
-  return done();
-}
 
 // Runs `work` on a thread of its own, which stands for the host's thread:
 // the dialogs and message boxes it shows are answered from the test's

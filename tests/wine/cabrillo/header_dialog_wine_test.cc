@@ -17,16 +17,6 @@ namespace {
 
 constexpr char kCaption[] = "Tarvok Melindrastu";
 constexpr char kIni[] = "Plugins\\ZORMI.ini";
-constexpr DWORD kPatienceMs = 10000;
-
-// Polls `done` until it holds or the patience runs out.
-bool WaitUntil(const std::function<bool()>& done) {
-  for (DWORD waited = 0; waited < kPatienceMs; waited += 10) {
-    if (done()) return true;
-    Sleep(10);
-  }
-  return done();
-}
 
 struct ResetCall {
   StatsDll* dll;

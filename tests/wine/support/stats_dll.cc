@@ -48,6 +48,14 @@ HostDateTime DateTimeOf(const SYSTEMTIME& time) {
 
 }  // namespace
 
+bool WaitUntil(const std::function<bool()>& done) {
+  for (DWORD waited = 0; waited < kPatienceMs; waited += 10) {
+    if (done()) return true;
+    Sleep(10);
+  }
+  return done();
+}
+
 StatsDll::StatsDll() {
   static int instance = 0;
   char temp[MAX_PATH];

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/wine/support/stats_library.h"
@@ -23,6 +24,13 @@ struct QsoEntry {
   const char* exch_sent;
   const char* exch_rcvd;
 };
+
+// How long a test waits for a window or a call of the plug-in.
+inline constexpr DWORD kPatienceMs = 10000;
+
+// Polls `done` every 10 ms until it holds or the patience runs out;
+// returns whether it holds.
+bool WaitUntil(const std::function<bool()>& done);
 
 // 23 February 2012, the day of the sample QSOs, at this UTC time.
 inline SYSTEMTIME SampleDay(WORD hour, WORD minute, WORD second = 0) {
