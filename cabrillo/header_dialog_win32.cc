@@ -167,7 +167,7 @@ INT_PTR CALLBACK HeaderDialogProc(HWND dialog, UINT message, WPARAM wparam,
   return FALSE;
 }
 
-class Win32HeaderDialog : public HeaderDialog {
+class CabrilloHeaderDialog : public HeaderDialog {
  public:
   DialogResult Run(HeaderDialogFields* fields) override {
     // A dialog that cannot be shown counts as cancelled: no file is written.
@@ -184,7 +184,7 @@ class Win32HeaderDialog : public HeaderDialog {
 }  // namespace
 
 HeaderDialog* DefaultHeaderDialog() {
-  static Win32HeaderDialog* dialog = new Win32HeaderDialog();
+  static CabrilloHeaderDialog* dialog = new CabrilloHeaderDialog();
   return dialog;
 }
 
