@@ -153,11 +153,15 @@ void AddCabrilloQso(std::vector<std::string>* qso_lines,
                  qso.exch_sent, qso.rst_rcvd, qso.exch_rcvd);
 }
 
+std::string CabrilloLogPath(const StationSettings& settings) {
+  return settings.file_base + kCabrilloExtension;
+}
+
 CabrilloExportResult WriteCabrilloLog(
     Platform* platform, const StationSettings& settings,
     const std::vector<std::string>& qso_lines, int32_t claimed_score) {
   CabrilloExportResult result;
-  result.path = settings.file_base + kCabrilloExtension;
+  result.path = CabrilloLogPath(settings);
   const std::string partial = settings.file_base + kPartialExtension;
   result.error =
       WriteLogFile(platform, partial, settings, qso_lines, claimed_score);

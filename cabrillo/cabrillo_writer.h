@@ -33,6 +33,9 @@ void AddCabrilloQso(std::vector<std::string>* qso_lines,
 void AddCabrilloQso(std::vector<std::string>* qso_lines,
                     const StationSettings& settings, const QsoRecord& qso);
 
+// `file_base` + ".cbr": the log's name in the host's current folder.
+std::string CabrilloLogPath(const StationSettings& settings);
+
 // How an export ended: the file it was to write and why it could not.
 struct CabrilloExportResult {
   std::string path;  // `file_base` + ".cbr"

@@ -13,6 +13,23 @@
 #include "contest/scoring.h"
 
 namespace stats {
+namespace {
+
+// Holds `*flag` true for as long as it lives, also when an exception
+// leaves the scope.
+class FlagRaised {
+ public:
+  explicit FlagRaised(bool* flag) : flag_(flag) { *flag_ = true; }
+  ~FlagRaised() { *flag_ = false; }
+  FlagRaised(const FlagRaised&) = delete;
+  FlagRaised& operator=(const FlagRaised&) = delete;
+
+ private:
+  bool* flag_;
+};
+
+}  // namespace
+
 int ContestPlugin::ResetStats(std::string_view my_call,
                               int cabrillo_requested) {
   if (!panel_started_) {
@@ -33,11 +50,7 @@ int ContestPlugin::ResetStats(std::string_view my_call,
   if (edit) header_confirmed_ = 0;
   report_.Start(my_call);
   if (edit) {
-    struct DialogOpen {
-      bool* flag;
-      ~DialogOpen() { *flag = false; }
-    } open{&in_header_dialog_};
-    in_header_dialog_ = true;
+    const FlagRaised dialog_open(&in_header_dialog_);
     header_confirmed_ = EditCabrilloHeader(platform_, header_dialog_, &settings_,
                                            my_call);
   }
@@ -84,11 +97,7 @@ const char* ContestPlugin::GetResult(int32_t* score_out) {
 }
 
 bool ContestPlugin::ExportLog() {
-  struct Exporting {
-    bool* flag;
-    ~Exporting() { *flag = false; }
-  } exporting{&in_export_};
-  in_export_ = true;
+  const FlagRaised exporting(&in_export_);
   CabrilloExportResult result;
   try {
     // Every stored record in order, collected afresh at each export; the
@@ -101,7 +110,7 @@ bool ContestPlugin::ExportLog() {
     });
     result = WriteCabrilloLog(platform_, settings_, qso_lines, claimed_score_);
   } catch (const std::bad_alloc&) {
-    result.path = settings_.file_base + ".cbr";
+    result.path = CabrilloLogPath(settings_);
     result.error = FileError::kNoMemory;
   }
   if (result.written()) return true;
