@@ -159,7 +159,7 @@ QsoRecord RecordOf(const PlainQso& p) {
   return r;
 }
 
-TEST(QsoTableTest, MatchesThePlainTableOverRandomPasses) {
+TEST(QsoTableTest, MatchesThePlainModelOverRandomPasses) {
   std::mt19937 random(20261213);
   const char* calls[] = {"QQ1AAA", "QQ2BBB", "QQ3CCC", "", "qq1aaa"};
   const char* bands[] = {"80", "40", "080", "20"};
