@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "testing/fake_header_dialog.h"
 #include "testing/fake_platform.h"
 #include "testing/sample_header.h"
 
@@ -103,11 +104,10 @@ TEST(EditCabrilloHeaderTest, FileBaseFollowsTheHostsCallsign) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     FakePlatform platform;
-    platform.dialog_responder = [](HeaderDialogFields*) {
-      return DialogResult::kOk;
-    };
+    FakeHeaderDialog dialog;
+    dialog.responder = [](HeaderDialogFields*) { return DialogResult::kOk; };
     StationSettings settings;
-    EditCabrilloHeader(&platform, &platform, &settings, c.callsign);
+    EditCabrilloHeader(&platform, &dialog, &settings, c.callsign);
     EXPECT_EQ(settings.file_base, c.file_base);
     EXPECT_EQ(settings.callsign, c.callsign);
   }
@@ -115,11 +115,12 @@ TEST(EditCabrilloHeaderTest, FileBaseFollowsTheHostsCallsign) {
 
 TEST(EditCabrilloHeaderTest, FirstEditShowsTheDefaultsAndCancelWritesNothing) {
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   StationSettings settings;
-  EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 0);
+  EXPECT_EQ(EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA"), 0);
 
-  ASSERT_EQ(platform.dialogs_shown.size(), 1u);
-  const HeaderDialogFields& shown = platform.dialogs_shown[0];
+  ASSERT_EQ(dialog.shown.size(), 1u);
+  const HeaderDialogFields& shown = dialog.shown[0];
   EXPECT_EQ(shown.callsign, "QQ1AAA");
   EXPECT_EQ(shown.operators, "QQ1AAA");
   EXPECT_EQ(shown.contest, "TARVOK MELINDRASTU");
@@ -136,8 +137,8 @@ TEST(EditCabrilloHeaderTest, FirstEditShowsTheDefaultsAndCancelWritesNothing) {
 
 // The operator's answer: `typed` in every field, except CLAIMED, which keeps
 // what the dialog showed unless `claimed` says otherwise.
-FakePlatform::DialogResponder Answer(HeaderDialogFields typed,
-                                     DialogResult result = DialogResult::kOk) {
+FakeHeaderDialog::Responder Answer(HeaderDialogFields typed,
+                                   DialogResult result = DialogResult::kOk) {
   return [typed, result](HeaderDialogFields* fields) {
     const std::string claimed = fields->claimed;
     *fields = typed;
@@ -148,9 +149,10 @@ FakePlatform::DialogResponder Answer(HeaderDialogFields typed,
 
 TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItAsTyped) {
   FakePlatform platform;
-  platform.dialog_responder = Answer(SampleHeader());
+  FakeHeaderDialog dialog;
+  dialog.responder = Answer(SampleHeader());
   StationSettings settings;
-  EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
+  EXPECT_EQ(EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA"), 1);
 
   EXPECT_EQ(platform.files[kIni],
             "[Settings]\r\n"
@@ -172,6 +174,7 @@ TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItAsTyped) {
 
 TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   HeaderDialogFields typed = SampleHeader();
   // Typed "<CR>" is indistinguishable from a stored line break.
   typed.address = "Street 1<CR>Town";
@@ -179,15 +182,15 @@ TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
   typed.contest = "OTHER CONTEST";
   typed.category_band = "20M";
   typed.category_power = "LOW";
-  platform.dialog_responder = Answer(typed);
+  dialog.responder = Answer(typed);
   StationSettings settings;
-  ASSERT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
+  ASSERT_EQ(EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA"), 1);
   EXPECT_EQ(settings.address, "Street 1<CR>Town");
   platform.WriteProfileString(kIni, "Settings", "Claimed", "1234");
 
-  platform.dialog_responder = Cancel;
-  ASSERT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 0);
-  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  dialog.responder = Cancel;
+  ASSERT_EQ(EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA"), 0);
+  const HeaderDialogFields& shown = dialog.shown.back();
   EXPECT_EQ(shown.address, "Street 1\rTown");
   EXPECT_EQ(shown.soapbox, "First line\r\nSecond line\r\nThird line");
   EXPECT_EQ(shown.operators, "QQ1AAA QQ1BBB");
@@ -205,9 +208,9 @@ TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
   EXPECT_EQ(shown.category_overlay, "ROOKIE");
   EXPECT_EQ(shown.location, "MA");
   StationSettings new_process;
-  EditCabrilloHeader(&platform, &platform, &new_process, "QQ1AAA");
-  EXPECT_EQ(platform.dialogs_shown.back().category_overlay, "");
-  EXPECT_EQ(platform.dialogs_shown.back().location, "");
+  EditCabrilloHeader(&platform, &dialog, &new_process, "QQ1AAA");
+  EXPECT_EQ(dialog.shown.back().category_overlay, "");
+  EXPECT_EQ(dialog.shown.back().location, "");
 }
 
 TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheSettings) {
@@ -217,17 +220,18 @@ TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheSettings) {
       "; station details\n[settings]\n  Name = Old Name \nAddress=A<CR><LF>B\n"
       "SoapBox=\"quoted\"\n\n[Other]\nx=1";
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   platform.files[kIni] = kBefore;
   HeaderDialogFields typed = SampleHeader();
   typed.claimed = "999";
-  platform.dialog_responder = Answer(typed, DialogResult::kCancel);
+  dialog.responder = Answer(typed, DialogResult::kCancel);
   StationSettings settings;
 
-  EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA/P"), 0);
+  EXPECT_EQ(EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA/P"), 0);
   EXPECT_EQ(platform.files[kIni], kBefore);
   EXPECT_EQ(platform.files.size(), 1u);
   // The dialog showed the stored values, but nothing changes before OK.
-  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  const HeaderDialogFields& shown = dialog.shown.back();
   EXPECT_EQ(shown.name, "Old Name");
   EXPECT_EQ(shown.address, "A\r\nB");
   EXPECT_EQ(shown.soapbox, "quoted");
@@ -242,13 +246,14 @@ TEST(EditCabrilloHeaderTest, CancelLeavesTheFileAndTheSettings) {
 
 TEST(EditCabrilloHeaderTest, ClaimedAndCallsignEditsDoNotReachTheFileName) {
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   platform.files[kIni] = "[Settings]\r\nClaimed=77\r\n";
   HeaderDialogFields typed = SampleHeader();
   typed.claimed = "1000000";
   typed.callsign = "QQ2BBB";
-  platform.dialog_responder = Answer(typed);
+  dialog.responder = Answer(typed);
   StationSettings settings;
-  ASSERT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA/P"), 1);
+  ASSERT_EQ(EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA/P"), 1);
   EXPECT_EQ(settings.claimed, "77");
   EXPECT_EQ(settings.callsign, "QQ2BBB");
   EXPECT_EQ(settings.file_base, "QQ1AAA_P");
@@ -258,6 +263,7 @@ TEST(EditCabrilloHeaderTest, ClaimedAndCallsignEditsDoNotReachTheFileName) {
 
 TEST(EditCabrilloHeaderTest, LongStoredValuesAreCutToTheReadLimit) {
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   const std::string kLong(12000, 'n');
   // Escapes count as stored, before they become line breaks.
   const std::string kAddress = std::string(9996, 'a') + "<CR><LF>";
@@ -265,8 +271,8 @@ TEST(EditCabrilloHeaderTest, LongStoredValuesAreCutToTheReadLimit) {
       "[Settings]\r\nName=" + kLong + "\r\nAddress=" + kAddress +
       "\r\nClub=" + std::string(9999, 'c') + "\r\n";
   StationSettings settings;
-  EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA");
-  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA");
+  const HeaderDialogFields& shown = dialog.shown.back();
   EXPECT_TRUE(shown.name == std::string(9999, 'n'));
   EXPECT_TRUE(shown.address == std::string(9996, 'a') + "<CR");
   EXPECT_TRUE(shown.club == std::string(9999, 'c'));
@@ -284,24 +290,26 @@ TEST(EditCabrilloHeaderTest, LongestStoredValueComesBackWhole) {
   ASSERT_EQ(StoredLength(soapbox), 9999u);
   ASSERT_EQ(StoredLength("a\r\nb\rc\n"), 3u + 4 * 4);
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   HeaderDialogFields typed = SampleHeader();
   typed.soapbox = soapbox;
   typed.address = soapbox + "y";  // one too many
-  platform.dialog_responder = Answer(typed);
+  dialog.responder = Answer(typed);
   StationSettings settings;
-  ASSERT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
-  EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA");
-  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  ASSERT_EQ(EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA"), 1);
+  EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA");
+  const HeaderDialogFields& shown = dialog.shown.back();
   EXPECT_TRUE(shown.soapbox == soapbox);
   EXPECT_TRUE(shown.address == soapbox) << "the \"y\" past the limit is lost";
 }
 
 TEST(EditCabrilloHeaderTest, AFailedStoreKeepsTheConfirmedValues) {
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   platform.unwritable.insert(kIni);
-  platform.dialog_responder = Answer(SampleHeader());
+  dialog.responder = Answer(SampleHeader());
   StationSettings settings;
-  EXPECT_EQ(EditCabrilloHeader(&platform, &platform, &settings, "QQ1AAA"), 1);
+  EXPECT_EQ(EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA"), 1);
   EXPECT_TRUE(platform.files.empty());
   EXPECT_EQ(settings.name, "Ivan Petrov");
   EXPECT_EQ(settings.soapbox, "First line\r\nSecond line\r\nThird line");

@@ -18,6 +18,7 @@
 #include "platform/profile_file.h"
 #include "contest/date_time.h"
 #include "contest/qso_record.h"
+#include "testing/fake_header_dialog.h"
 #include "testing/fake_platform.h"
 
 namespace stats {
@@ -399,6 +400,7 @@ void CheckRecordLines(FuzzInput* in) {
 // stores what the operator left, CANCEL writes nothing. A second edit shows what was stored.
 void CheckEditHeader(FuzzInput* in) {
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   std::string ini;
   if (in->Bool()) {
     ini = in->Text({"[Settings]\r\nName=Ivan\r\nClaimed=12\r\n",
@@ -414,7 +416,7 @@ void CheckEditHeader(FuzzInput* in) {
   const bool ok = in->Bool();
   const HeaderDialogFields answer = DecodeFields(in);
   HeaderDialogFields shown;
-  platform.dialog_responder = [&](HeaderDialogFields* fields) {
+  dialog.responder = [&](HeaderDialogFields* fields) {
     shown = *fields;
     if (!ok) return DialogResult::kCancel;
     *fields = answer;
@@ -425,7 +427,7 @@ void CheckEditHeader(FuzzInput* in) {
   s.location = "LOCATION";
   const std::map<std::string, std::string> before = platform.files;
 
-  Check(EditCabrilloHeader(&platform, &platform, &s, callsign) == (ok ? 1 : 0),
+  Check(EditCabrilloHeader(&platform, &dialog, &s, callsign) == (ok ? 1 : 0),
         "EditCabrilloHeader returns 1 for OK, 0 for CANCEL");
 
   auto stored = [&](const char* key, std::string_view fallback) {
@@ -475,11 +477,11 @@ void CheckEditHeader(FuzzInput* in) {
   // profile file can hold.
   const std::string claimed_before = Unescape(stored("Claimed", ""));
   StationSettings next;
-  platform.dialog_responder = [&](HeaderDialogFields* fields) {
+  dialog.responder = [&](HeaderDialogFields* fields) {
     shown = *fields;
     return DialogResult::kCancel;
   };
-  EditCabrilloHeader(&platform, &platform, &next, callsign);
+  EditCabrilloHeader(&platform, &dialog, &next, callsign);
   auto kept = [](std::string_view written, std::string_view read) {
     return !ProfileValueRoundTrips(written) ||
            written.size() >= kSettingsReadBufferSize || written == read;

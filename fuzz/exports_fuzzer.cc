@@ -27,6 +27,7 @@
 #include "plugin/contest_plugin.h"
 #include "contest/date_time.h"
 #include "plugin/exports.h"
+#include "testing/fake_header_dialog.h"
 #include "testing/fake_platform.h"
 #include "testing/host_arguments.h"
 #include "testing/plain_contest.h"
@@ -64,7 +65,7 @@ std::string ReadDiskFile(const std::string& path, bool* exists) {
 
 class Session {
  public:
-  Session() : twin_(&twin_platform_, &twin_platform_) {
+  Session() : twin_(&twin_platform_, &twin_dialog_) {
     posix_ = static_cast<PosixPlatform*>(DefaultPlatform());
   }
 
@@ -128,7 +129,7 @@ class Session {
     };
     static_cast<AnsweredHeaderDialog*>(DefaultHeaderDialog())
         ->set_responder(respond);
-    twin_platform_.dialog_responder = respond;
+    twin_dialog_.responder = respond;
 
     const char* u = nulls ? nullptr : unused.c_str();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -428,6 +429,7 @@ class Session {
 
   PosixPlatform* posix_;
   FakePlatform twin_platform_;
+  FakeHeaderDialog twin_dialog_;
   ContestPlugin twin_;
   PlainContest reference_;  // the contest the plain way
   std::vector<QsoArgs> history_;

@@ -9,6 +9,7 @@
 
 #include "cabrillo/cabrillo_writer.h"
 #include "plugin/contest_plugin.h"
+#include "testing/fake_header_dialog.h"
 #include "testing/fake_platform.h"
 #include "testing/host_arguments.h"
 #include "testing/sample_header.h"
@@ -72,7 +73,7 @@ HeaderDialogFields Header() {
   return fields;
 }
 
-FakePlatform::DialogResponder Confirm(HeaderDialogFields fields = Header()) {
+FakeHeaderDialog::Responder Confirm(HeaderDialogFields fields = Header()) {
   return [fields](HeaderDialogFields* shown) {
     *shown = fields;
     return DialogResult::kOk;
@@ -87,11 +88,12 @@ std::set<std::string> FileNames(const FakePlatform& platform) {
 
 TEST(CabrilloExportTest, WritesTheWholeLogOfAConfirmedPass) {
   FakePlatform platform;
-  platform.dialog_responder = Confirm();
+  FakeHeaderDialog dialog;
+  dialog.responder = Confirm();
   // The operator's extra lines, the last one without its line end, as
   // Notepad saves them: the log gets the missing CR LF.
   platform.files["cabrillo.ini"] = "X-NOTE: first\r\nX-NOTE: second";
-  ContestPlugin plugin(&platform, &platform);
+  ContestPlugin plugin(&platform, &dialog);
   plugin.ResetStats("QQ1AAA", 1);
   AddSampleLog(&plugin);
   int32_t handed_back = 0;
@@ -153,10 +155,11 @@ TEST(CabrilloExportTest, FileNameComesFromTheHostsCallsign) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     FakePlatform platform;
+    FakeHeaderDialog dialog;
     HeaderDialogFields typed = Header();
     typed.callsign = "QQ2BBB";  // the header follows the dialog, the name not
-    platform.dialog_responder = Confirm(typed);
-    ContestPlugin plugin(&platform, &platform);
+    dialog.responder = Confirm(typed);
+    ContestPlugin plugin(&platform, &dialog);
     plugin.ResetStats(c.my_call, 1);
     int32_t handed_back = 0;
     plugin.GetResult(&handed_back);
@@ -191,8 +194,9 @@ TEST(CabrilloExportTest, FileNameComesFromTheHostsCallsign) {
 
 TEST(CabrilloExportTest, EmptyHeaderValuesKeepTheirTags) {
   FakePlatform platform;
-  platform.dialog_responder = Confirm(HeaderDialogFields());
-  ContestPlugin plugin(&platform, &platform);
+  FakeHeaderDialog dialog;
+  dialog.responder = Confirm(HeaderDialogFields());
+  ContestPlugin plugin(&platform, &dialog);
   plugin.ResetStats("QQ1AAA", 1);
   int32_t handed_back = 0;
   plugin.GetResult(&handed_back);
@@ -218,8 +222,9 @@ TEST(CabrilloExportTest, EmptyHeaderValuesKeepTheirTags) {
 
 TEST(CabrilloExportTest, EveryGetResultWritesEachQsoOnce) {
   FakePlatform platform;
-  platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform, &platform);
+  FakeHeaderDialog dialog;
+  dialog.responder = Confirm();
+  ContestPlugin plugin(&platform, &dialog);
   plugin.ResetStats("QQ1AAA", 1);
   AddSampleLog(&plugin);
   int32_t handed_back = 0;
@@ -247,8 +252,9 @@ TEST(CabrilloExportTest, EveryGetResultWritesEachQsoOnce) {
 
 TEST(CabrilloExportTest, AFailedWriteKeepsThePreviousLogAndLeavesNoPart) {
   FakePlatform platform;
-  platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform, &platform);
+  FakeHeaderDialog dialog;
+  dialog.responder = Confirm();
+  ContestPlugin plugin(&platform, &dialog);
   plugin.ResetStats("QQ1AAA", 1);
   AddSampleLog(&plugin);
   int32_t handed_back = 0;
@@ -259,7 +265,7 @@ TEST(CabrilloExportTest, AFailedWriteKeepsThePreviousLogAndLeavesNoPart) {
   // The next pass's log is as long; the disk fills somewhere inside it.
   HeaderDialogFields changed = Header();
   changed.name = "Petr Ivanov";
-  platform.dialog_responder = Confirm(changed);
+  dialog.responder = Confirm(changed);
   for (size_t spare : {size_t{0}, size_t{1}, size_t{400}, size_t{600},
                        previous.size() - 1}) {
     SCOPED_TRACE(spare);
@@ -299,6 +305,7 @@ TEST(CabrilloExportTest, AFailedWriteKeepsThePreviousLogAndLeavesNoPart) {
 
 TEST(CabrilloExportTest, LineBreaksInValuesBecomeBlanks) {
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   HeaderDialogFields header;
   header.callsign = "QQ1AAA\r\n";
   header.operators = "QQ1AAA\r\n";
@@ -313,8 +320,8 @@ TEST(CabrilloExportTest, LineBreaksInValuesBecomeBlanks) {
   header.address = "Line one\r\nLine two";
   header.soapbox = "Only\r\n";
   header.contest = "TARVOK\r\nMELINDRASTU";
-  platform.dialog_responder = Confirm(header);
-  ContestPlugin plugin(&platform, &platform);
+  dialog.responder = Confirm(header);
+  ContestPlugin plugin(&platform, &dialog);
   plugin.ResetStats("QQ1AAA\r\n", 1);
   HostArguments qso;
   qso.my_call = "QQ1AAA\r\n";
@@ -366,9 +373,9 @@ TEST(CabrilloExportTest, LineBreaksInValuesBecomeBlanks) {
             "SoapBox=Only<CR><LF>\r\n"
             "Claimed=4\r\n");
   // Read back, the values are what was stored.
-  platform.dialog_responder = nullptr;
+  dialog.responder = nullptr;
   plugin.ResetStats("QQ1AAA", 1);
-  const HeaderDialogFields& shown = platform.dialogs_shown.back();
+  const HeaderDialogFields& shown = dialog.shown.back();
   EXPECT_EQ(shown.operators, "QQ1AAA\r\n");
   EXPECT_EQ(shown.name, "Ivan\nPetrov");
   EXPECT_EQ(shown.email, "a\r@b");
@@ -377,9 +384,10 @@ TEST(CabrilloExportTest, LineBreaksInValuesBecomeBlanks) {
 
 TEST(CabrilloExportTest, AnOlderLogIsReplacedWhole) {
   FakePlatform platform;
+  FakeHeaderDialog dialog;
   platform.files["QQ1AAA.cbr"] = std::string(100000, '#');
-  platform.dialog_responder = Confirm();
-  ContestPlugin plugin(&platform, &platform);
+  dialog.responder = Confirm();
+  ContestPlugin plugin(&platform, &dialog);
   plugin.ResetStats("QQ1AAA", 1);
   int32_t handed_back = 0;
   plugin.GetResult(&handed_back);
@@ -391,7 +399,8 @@ TEST(CabrilloExportTest, AnOlderLogIsReplacedWhole) {
 
 TEST(CabrilloExportTest, NoLogWithoutARequestAndAConfirmedHeader) {
   FakePlatform platform;
-  ContestPlugin plugin(&platform, &platform);
+  FakeHeaderDialog dialog;
+  ContestPlugin plugin(&platform, &dialog);
   int32_t handed_back = 0;
 
   // Requested, but the header dialog was cancelled.
@@ -402,7 +411,7 @@ TEST(CabrilloExportTest, NoLogWithoutARequestAndAConfirmedHeader) {
   EXPECT_EQ(platform.files.count("QQ1AAA.cbr"), 0u);
 
   // Confirmed in one pass, not requested in the next.
-  platform.dialog_responder = Confirm();
+  dialog.responder = Confirm();
   plugin.ResetStats("QQ1AAA", 1);
   plugin.GetResult(&handed_back);
   platform.files.erase("QQ1AAA.cbr");
@@ -411,7 +420,7 @@ TEST(CabrilloExportTest, NoLogWithoutARequestAndAConfirmedHeader) {
   plugin.GetResult(&handed_back);
   EXPECT_EQ(handed_back, 10);
   EXPECT_EQ(platform.files.count("QQ1AAA.cbr"), 0u);
-  EXPECT_EQ(platform.dialogs_shown.size(), 2u);
+  EXPECT_EQ(dialog.shown.size(), 2u);
 }
 
 }  // namespace

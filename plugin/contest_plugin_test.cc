@@ -2,11 +2,12 @@
 // the result text, "err.txt", the call check and the pass lifecycle.
 #include "plugin/contest_plugin.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "testing/fake_header_dialog.h"
 #include "testing/fake_platform.h"
 #include "testing/host_arguments.h"
 
@@ -42,7 +43,8 @@ class ContestPluginTest : public ::testing::Test {
   std::string Report() { return platform_.files["err.txt"]; }
 
   FakePlatform platform_;
-  ContestPlugin plugin_{&platform_, &platform_};
+  FakeHeaderDialog dialog_;
+  ContestPlugin plugin_{&platform_, &dialog_};
 };
 
 TEST_F(ContestPluginTest, EmptyLogResult) {
@@ -199,11 +201,9 @@ TEST_F(ContestPluginTest, FrequencyIsKeptInWholeKilohertz) {
 }
 
 TEST_F(ContestPluginTest, NoHeaderDialogWithoutCabrilloRequest) {
-  platform_.dialog_responder = [](HeaderDialogFields*) {
-    return DialogResult::kOk;
-  };
+  dialog_.responder = [](HeaderDialogFields*) { return DialogResult::kOk; };
   plugin_.ResetStats("QQ1AAA", 0);
-  EXPECT_TRUE(platform_.dialogs_shown.empty());
+  EXPECT_TRUE(dialog_.shown.empty());
   int32_t score;
   plugin_.GetResult(&score);
   EXPECT_EQ(score, 0);

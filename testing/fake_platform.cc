@@ -106,9 +106,4 @@ FileError FakePlatform::ReplaceFile(const std::string& from,
   return FileError::kNone;
 }
 
-DialogResult FakePlatform::Run(HeaderDialogFields* fields) {
-  dialogs_shown.push_back(*fields);
-  return dialog_responder ? dialog_responder(fields) : DialogResult::kCancel;
-}
-
 }  // namespace stats

@@ -1,24 +1,21 @@
 // An in-memory platform for tests: a fixed clock, files in a map with
-// injectable failures, recorded program starts and messages, and a header
-// dialog answered by the test.
+// injectable failures, recorded program starts and messages. The header
+// dialog is a separate object (testing/fake_header_dialog.h), as in the
+// product.
 #ifndef STATS_TESTING_FAKE_PLATFORM_H_
 #define STATS_TESTING_FAKE_PLATFORM_H_
 
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "cabrillo/header_dialog.h"
 #include "platform/platform.h"
 
 namespace stats {
 
-class FakePlatform : public Platform, public HeaderDialog {
+class FakePlatform : public Platform {
  public:
-  using DialogResponder = std::function<DialogResult(HeaderDialogFields*)>;
-
   // Files by the plug-in's own path names, as whole byte strings.
   std::map<std::string, std::string> files;
   // Paths that cannot be created or replaced (a read-only folder, a folder
@@ -34,8 +31,6 @@ class FakePlatform : public Platform, public HeaderDialog {
   int utc_hour = 12;
   std::vector<std::string> started_programs;
   std::vector<std::string> messages;
-  std::vector<HeaderDialogFields> dialogs_shown;
-  DialogResponder dialog_responder;
 
   int CurrentUtcHour() override { return utc_hour; }
   void StartProgram(const std::string& command_line) override {
@@ -58,9 +53,6 @@ class FakePlatform : public Platform, public HeaderDialog {
   FileError ReplaceFile(const std::string& from,
                         const std::string& to) override;
   void RemoveFile(const std::string& path) override { files.erase(path); }
-  // The header dialog: records what it was shown, then lets
-  // `dialog_responder` answer (cancel when there is none).
-  DialogResult Run(HeaderDialogFields* fields) override;
 
   // Takes `bytes` from the free space; false when the disk is full.
   bool Consume(size_t bytes);

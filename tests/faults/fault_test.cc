@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "cabrillo/header_dialog_posix.h"
 #include "platform/posix_platform.h"
 #include "platform/profile_file.h"
-#include "cabrillo/header_dialog_posix.h"
 #include "plugin/contest_plugin.h"
+#include "testing/fake_header_dialog.h"
 #include "testing/fake_platform.h"
 #include "testing/host_arguments.h"
 
@@ -137,12 +138,13 @@ TEST(FileFaultTest, PassGoesOnWhateverFileFails) {
   for (const FileFault& fault : kFaults) {
     SCOPED_TRACE(fault.what);
     FakePlatform platform;
+    FakeHeaderDialog dialog;
     platform.files[kSettings] = kOldSettings;
     platform.files[kLog] = kOldLog;
-    platform.dialog_responder = ConfirmHeader;
+    dialog.responder = ConfirmHeader;
     if (fault.before_pass) fault.before_pass(&platform);
     const bool settings_existed = platform.files.count(kSettings) == 1;
-    ContestPlugin plugin(&platform, &platform);
+    ContestPlugin plugin(&platform, &dialog);
 
     EXPECT_EQ(plugin.ResetStats("QQ1AAA", 1), 1);
     EXPECT_EQ(plugin.AddData(Qso("QQ9ZZZ", "MW")), kAccepted);
@@ -191,8 +193,9 @@ TEST(FileFaultTest, PassGoesOnWhateverFileFails) {
 
 TEST(FileFaultTest, SecondExportInOnePassWritesTheSameLog) {
   FakePlatform platform;
-  platform.dialog_responder = ConfirmHeader;
-  ContestPlugin plugin(&platform, &platform);
+  FakeHeaderDialog dialog;
+  dialog.responder = ConfirmHeader;
+  ContestPlugin plugin(&platform, &dialog);
   plugin.ResetStats("QQ1AAA", 1);
   plugin.AddData(Qso("QQ9ZZZ", "MW"));
   plugin.AddData(Qso("QQ8YYY", "TW"));
@@ -216,8 +219,9 @@ TEST(FileFaultTest, SecondExportInOnePassWritesTheSameLog) {
 // nothing.
 TEST(ReentryTest, NoExportAndNoSecondDialogWhileTheHeaderDialogIsOpen) {
   FakePlatform platform;
-  ContestPlugin plugin(&platform, &platform);
-  platform.dialog_responder = ConfirmHeader;
+  FakeHeaderDialog dialog;
+  ContestPlugin plugin(&platform, &dialog);
+  dialog.responder = ConfirmHeader;
   plugin.ResetStats("QQ1AAA", 1);
   plugin.AddData(Qso("QQ9ZZZ", "MW"));
   int32_t score = 0;
@@ -234,13 +238,13 @@ TEST(ReentryTest, NoExportAndNoSecondDialogWhileTheHeaderDialogIsOpen) {
     size_t dialogs = 0;
     std::string name_in_settings;
   } nested;
-  platform.dialog_responder = [&](HeaderDialogFields* fields) {
+  dialog.responder = [&](HeaderDialogFields* fields) {
     nested.summary = plugin.GetResult(&nested.score);
     nested.log_written = platform.files.count(kLog) == 1;
     nested.name_in_settings = plugin.station_settings().name;
-    const size_t before = platform.dialogs_shown.size();
+    const size_t before = dialog.shown.size();
     nested.reset = plugin.ResetStats("QQ1AAA", 1);
-    nested.dialogs = platform.dialogs_shown.size() - before;
+    nested.dialogs = dialog.shown.size() - before;
     fields->name = "Petr Ivanov";
     return DialogResult::kOk;
   };
@@ -263,7 +267,7 @@ TEST(ReentryTest, NoExportAndNoSecondDialogWhileTheHeaderDialogIsOpen) {
 
   // A pass whose dialog is cancelled exports nothing, whatever came before.
   platform.files.erase(kLog);
-  platform.dialog_responder = nullptr;
+  dialog.responder = nullptr;
   plugin.ResetStats("QQ1AAA", 1);
   plugin.GetResult(&score);
   EXPECT_EQ(score, 0);
@@ -563,7 +567,8 @@ TEST(CallOrderTest, EveryOrderGivesDefinedResults) {
   for (const CallOrder& order : kOrders) {
     SCOPED_TRACE(order.what);
     FakePlatform platform;
-    ContestPlugin plugin(&platform, &platform);
+    FakeHeaderDialog dialog;
+    ContestPlugin plugin(&platform, &dialog);
     for (size_t i = 0; i < order.steps.size(); ++i) {
       SCOPED_TRACE("step " + std::to_string(i + 1));
       const Step& step = order.steps[i];
