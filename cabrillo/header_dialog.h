@@ -38,10 +38,10 @@ class HeaderDialog {
   // or Enter in a single-line field) the text of every control, CLAIMED
   // included, is copied back into `fields`; which of them to keep is the
   // caller's business. CANCEL, Esc, the close box and a dialog that cannot
-  // be shown give kCancel and leave `fields` as they were. The fields kept
-  // in the settings file take no more than it reads back whole
-  // (kLongestStoredValue in their stored form); an edit, typed or pasted,
-  // that would go beyond is refused with a beep.
+  // be shown give kCancel and leave `fields` as they were. The fields that
+  // OK stores in the settings file (IsStoredOnOk) take no more than it reads
+  // back whole (kLongestStoredValue in their stored form); an edit, typed or
+  // pasted, that would go beyond is refused with a beep.
   virtual DialogResult Run(HeaderDialogFields* fields) = 0;
 };
 

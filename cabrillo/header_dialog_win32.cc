@@ -20,34 +20,33 @@ struct FieldControl {
   int id;
   std::string HeaderDialogFields::*field;
   bool drop_down;
-  // Kept in the settings file: the control takes no more than the file
-  // stores and reads back whole.
-  bool stored;
 };
 
 // The fixed order in which fields go into the controls and come back.
 constexpr FieldControl kFieldControls[] = {
-    {IDC_CALLSIGN, &HeaderDialogFields::callsign, false, false},
-    {IDC_CLAIMED, &HeaderDialogFields::claimed, false, false},
-    {IDC_CLUB, &HeaderDialogFields::club, false, true},
-    {IDC_CATEGORY_OPERATOR, &HeaderDialogFields::category_operator, true,
-     true},
-    {IDC_CONTEST, &HeaderDialogFields::contest, false, true},
-    {IDC_EMAIL, &HeaderDialogFields::email, false, true},
-    {IDC_NAME, &HeaderDialogFields::name, false, true},
-    {IDC_OPERATORS, &HeaderDialogFields::operators, false, true},
-    {IDC_SOAPBOX, &HeaderDialogFields::soapbox, false, true},
-    {IDC_ADDRESS, &HeaderDialogFields::address, false, true},
-    {IDC_CATEGORY_BAND, &HeaderDialogFields::category_band, true, false},
-    {IDC_CATEGORY_POWER, &HeaderDialogFields::category_power, true, false},
-    {IDC_CATEGORY_OVERLAY, &HeaderDialogFields::category_overlay, false,
-     false},
-    {IDC_LOCATION, &HeaderDialogFields::location, false, false},
+    {IDC_CALLSIGN, &HeaderDialogFields::callsign, false},
+    {IDC_CLAIMED, &HeaderDialogFields::claimed, false},
+    {IDC_CLUB, &HeaderDialogFields::club, false},
+    {IDC_CATEGORY_OPERATOR, &HeaderDialogFields::category_operator, true},
+    {IDC_CONTEST, &HeaderDialogFields::contest, false},
+    {IDC_EMAIL, &HeaderDialogFields::email, false},
+    {IDC_NAME, &HeaderDialogFields::name, false},
+    {IDC_OPERATORS, &HeaderDialogFields::operators, false},
+    {IDC_SOAPBOX, &HeaderDialogFields::soapbox, false},
+    {IDC_ADDRESS, &HeaderDialogFields::address, false},
+    {IDC_CATEGORY_BAND, &HeaderDialogFields::category_band, true},
+    {IDC_CATEGORY_POWER, &HeaderDialogFields::category_power, true},
+    {IDC_CATEGORY_OVERLAY, &HeaderDialogFields::category_overlay, false},
+    {IDC_LOCATION, &HeaderDialogFields::location, false},
 };
+
+// Kept in the settings file: the control takes no more than the file
+// stores and reads back whole. The settings decide which fields these are.
+bool Stored(const FieldControl& control) { return IsStoredOnOk(control.field); }
 
 const FieldControl* StoredEdit(int id) {
   for (const FieldControl& control : kFieldControls) {
-    if (control.id == id && control.stored && !control.drop_down) {
+    if (control.id == id && Stored(control) && !control.drop_down) {
       return &control;
     }
   }
@@ -83,7 +82,7 @@ void FillControls(HWND dialog, const HeaderDialogFields& fields,
     const std::string& text = fields.*control.field;
     // A stored field takes what the settings file reads back whole (for
     // the multi-line ones see KeepStoredLength); the others have no limit.
-    const WPARAM limit = control.stored ? kLongestStoredValue : 0;
+    const WPARAM limit = Stored(control) ? kLongestStoredValue : 0;
     if (control.drop_down) {
       SendMessageA(window, CB_LIMITTEXT, limit, 0);
       // A box selects the first entry that begins with the text and shows

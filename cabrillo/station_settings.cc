@@ -9,12 +9,84 @@
 namespace stats {
 namespace {
 
-constexpr char kDefaultCategoryOperator[] = "SINGLE-OP";
-constexpr char kDefaultCategoryBand[] = "ALL";
-constexpr char kDefaultCategoryPower[] = "HIGH";
 constexpr char kDefaultFileBase[] = "ZORMI";
 // The score of the latest GetResult0, shown in the dialog's CLAIMED field.
 constexpr char kClaimedKey[] = "Claimed";
+
+// What a field of the header dialog holds when the dialog opens.
+enum class Opening {
+  kHostCallsign,          // the station's own call as the host gave it
+  kStored,                // the value under the key; `text` without one
+  kStoredOrHostCallsign,  // as kStored, the host's call as the default
+  kFixed,                 // `text`, whatever was stored or confirmed before
+  kLastConfirmed,         // the value of the last OK in this process
+};
+
+// One field of the Cabrillo header: where the dialog shows it, where the
+// process keeps it, its key in the settings file and what the dialog opens
+// with; whether OK takes the operator's text and whether OK stores it.
+struct HeaderField {
+  std::string HeaderDialogFields::*shown;
+  std::string StationSettings::*kept;
+  const char* key;  // null: never in the settings file
+  Opening opening;
+  const char* text;  // the default or the fixed text, see Opening
+  // OK copies the dialog's text; otherwise the process keeps what the
+  // dialog was given.
+  bool taken_back;
+  // OK writes the value under `key`.
+  bool stored_on_ok;
+};
+
+// Every field of the header, once. OK writes the stored ones in this
+// order, which is the order of the keys in a new settings file.
+constexpr HeaderField kHeaderFields[] = {
+    {&HeaderDialogFields::operators, &StationSettings::operators, "Operators",
+     Opening::kStoredOrHostCallsign, "", true, true},
+    {&HeaderDialogFields::name, &StationSettings::name, "Name",
+     Opening::kStored, "", true, true},
+    {&HeaderDialogFields::address, &StationSettings::address, "Address",
+     Opening::kStored, "", true, true},
+    // "Category" and "Contest" are written but never read back: the dialog
+    // always opens with the contest's own values.
+    {&HeaderDialogFields::category_operator,
+     &StationSettings::category_operator, "Category", Opening::kFixed,
+     "SINGLE-OP", true, true},
+    {&HeaderDialogFields::contest, &StationSettings::contest, "Contest",
+     Opening::kFixed, kContestTitle, true, true},
+    {&HeaderDialogFields::email, &StationSettings::email, "Email",
+     Opening::kStored, "", true, true},
+    {&HeaderDialogFields::club, &StationSettings::club, "Club",
+     Opening::kStored, "", true, true},
+    {&HeaderDialogFields::soapbox, &StationSettings::soapbox, "SoapBox",
+     Opening::kStored, "", true, true},
+    // CLAIMED is shown, not taken back: the score is GetResult0's to write.
+    {&HeaderDialogFields::claimed, &StationSettings::claimed, kClaimedKey,
+     Opening::kStored, "", false, false},
+    {&HeaderDialogFields::callsign, &StationSettings::callsign, nullptr,
+     Opening::kHostCallsign, "", true, false},
+    {&HeaderDialogFields::category_band, &StationSettings::category_band,
+     nullptr, Opening::kFixed, "ALL", true, false},
+    {&HeaderDialogFields::category_power, &StationSettings::category_power,
+     nullptr, Opening::kFixed, "HIGH", true, false},
+    {&HeaderDialogFields::category_overlay, &StationSettings::category_overlay,
+     nullptr, Opening::kLastConfirmed, "", true, false},
+    {&HeaderDialogFields::location, &StationSettings::location, nullptr,
+     Opening::kLastConfirmed, "", true, false},
+};
+static_assert(sizeof kHeaderFields / sizeof kHeaderFields[0] == 14,
+              "one row for each of the dialog's fourteen fields");
+
+// A field read from the file or written to it has a key.
+constexpr bool EveryKeyThatIsUsedIsGiven() {
+  for (const HeaderField& field : kHeaderFields) {
+    const bool read = field.opening == Opening::kStored ||
+                      field.opening == Opening::kStoredOrHostCallsign;
+    if ((read || field.stored_on_ok) && field.key == nullptr) return false;
+  }
+  return true;
+}
+static_assert(EveryKeyThatIsUsedIsGiven(), "a stored field without its key");
 
 static_assert(sizeof kEscapedCr == 5 && sizeof kEscapedLf == 5,
               "StoredLength counts 4 characters for each line break");
@@ -100,62 +172,52 @@ int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
   // Nothing in `settings` changes before OK: while the dialog is open the
   // host can still call the plug-in, and it must see the settings of the
   // last confirmed edit.
+  const std::string host_callsign(callsign);
   HeaderDialogFields fields;
-  fields.callsign.assign(callsign);
-  fields.operators = ReadSetting(platform, "Operators", fields.callsign);
-  fields.name = ReadSetting(platform, "Name", "");
-  fields.address = ReadSetting(platform, "Address", "");
-  fields.claimed = ReadSetting(platform, kClaimedKey, "");
-  fields.contest = kContestTitle;
-  fields.category_operator = kDefaultCategoryOperator;
-  fields.category_band = kDefaultCategoryBand;
-  fields.category_power = kDefaultCategoryPower;
-  fields.email = ReadSetting(platform, "Email", "");
-  fields.club = ReadSetting(platform, "Club", "");
-  fields.soapbox = ReadSetting(platform, "SoapBox", "");
-  fields.category_overlay = settings->category_overlay;
-  fields.location = settings->location;
-  const std::string claimed = fields.claimed;
+  for (const HeaderField& field : kHeaderFields) {
+    std::string& text = fields.*field.shown;
+    switch (field.opening) {
+      case Opening::kHostCallsign:
+        text = host_callsign;
+        break;
+      case Opening::kStored:
+        text = ReadSetting(platform, field.key, field.text);
+        break;
+      case Opening::kStoredOrHostCallsign:
+        text = ReadSetting(platform, field.key, host_callsign);
+        break;
+      case Opening::kFixed:
+        text = field.text;
+        break;
+      case Opening::kLastConfirmed:
+        text = settings->*field.kept;
+        break;
+    }
+  }
+  const HeaderDialogFields opened = fields;
   if (dialog->Run(&fields) != DialogResult::kOk) return 0;
 
-  // CLAIMED is shown, not taken back: the score is GetResult0's to write.
   // The file name keeps following the host's callsign.
   settings->file_base = FileBaseFor(callsign);
-  settings->claimed = claimed;
-  settings->callsign = fields.callsign;
-  settings->operators = fields.operators;
-  settings->category_band = fields.category_band;
-  settings->category_operator = fields.category_operator;
-  settings->name = fields.name;
-  settings->address = fields.address;
-  settings->category_power = fields.category_power;
-  settings->contest = fields.contest;
-  settings->email = fields.email;
-  settings->club = fields.club;
-  settings->soapbox = fields.soapbox;
-  settings->location = fields.location;
-  settings->category_overlay = fields.category_overlay;
-
+  for (const HeaderField& field : kHeaderFields) {
+    settings->*field.kept =
+        field.taken_back ? fields.*field.shown : opened.*field.shown;
+  }
   // A write that fails (read-only file, no Plugins folder) loses only the
   // stored copy; the confirmed values still go into this pass's log.
-  const struct {
-    const char* key;
-    const std::string& value;
-  } stored[] = {
-      {"Operators", settings->operators},
-      {"Name", settings->name},
-      {"Address", settings->address},
-      {"Category", settings->category_operator},
-      {"Contest", settings->contest},
-      {"Email", settings->email},
-      {"Club", settings->club},
-      {"SoapBox", settings->soapbox},
-  };
-  for (const auto& setting : stored) {
-    platform->WriteProfileString(kSettingsPath, kSettingsSection, setting.key,
-                                 EscapeSetting(setting.value));
+  for (const HeaderField& field : kHeaderFields) {
+    if (!field.stored_on_ok) continue;
+    platform->WriteProfileString(kSettingsPath, kSettingsSection, field.key,
+                                 EscapeSetting(settings->*field.kept));
   }
   return 1;
+}
+
+bool IsStoredOnOk(std::string HeaderDialogFields::*field) {
+  for (const HeaderField& row : kHeaderFields) {
+    if (row.shown == field) return row.stored_on_ok;
+  }
+  return false;
 }
 
 void StoreClaimedScore(Platform* platform, int32_t score) {

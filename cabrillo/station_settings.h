@@ -21,7 +21,8 @@ inline constexpr size_t kSettingsReadBufferSize = 10000;
 // as the operator last confirmed them. Every text is plain: `address` and
 // `soapbox` keep the dialog's CR LF between their lines. The settings file
 // holds them escaped, the log in its own form; both are made where those
-// files are written.
+// files are written. Which of them the file keeps under which key, and what
+// the dialog opens with, is one table in station_settings.cc.
 struct StationSettings {
   std::string callsign;
   std::string name;
@@ -47,8 +48,8 @@ struct StationSettings {
 inline constexpr size_t kLongestStoredValue = kSettingsReadBufferSize - 1;
 
 // The length `value` takes in the settings file, where each CR and each LF
-// is spelled out as "<CR>" or "<LF>". (Inline: the header dialog of the
-// platform layer counts with it too.)
+// is spelled out as "<CR>" or "<LF>". The Win32 header dialog counts with it
+// at every edit the operator makes.
 inline size_t StoredLength(std::string_view value) {
   size_t length = value.size();
   for (char c : value) {
@@ -65,6 +66,11 @@ inline size_t StoredLength(std::string_view value) {
 // none adds a line or a key to the file; reading undoes the escapes.
 int EditCabrilloHeader(Platform* platform, HeaderDialog* dialog,
                        StationSettings* settings, std::string_view callsign);
+
+// Whether OK stores the dialog's `field` in the settings file; the dialog
+// lets such a field grow no longer than kLongestStoredValue in its stored
+// form. CLAIMED is not one of them: only GetResult0 writes it.
+bool IsStoredOnOk(std::string HeaderDialogFields::*field);
 
 // Writes `score` as the "Claimed" value, which the next dialog shows. A
 // failed write is not reported.

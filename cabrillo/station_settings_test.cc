@@ -172,6 +172,75 @@ TEST(EditCabrilloHeaderTest, OkStoresTheHeaderAndKeepsItAsTyped) {
   EXPECT_EQ(settings.category_overlay, "ROOKIE");
 }
 
+// Each of the fourteen fields once: what OK keeps in the process (the
+// operator's text, except CLAIMED, which keeps what the dialog showed) and
+// whether OK stores it, which also limits its length in the dialog.
+TEST(EditCabrilloHeaderTest, OkKeepsEveryFieldAndStoresTheKeptOnes) {
+  const struct {
+    const char* what;
+    std::string HeaderDialogFields::*field;
+    std::string StationSettings::*member;
+    bool taken_back;
+    bool stored;
+  } kFields[] = {
+      {"CALLSIGN", &HeaderDialogFields::callsign, &StationSettings::callsign,
+       true, false},
+      {"CLAIMED", &HeaderDialogFields::claimed, &StationSettings::claimed,
+       false, false},
+      {"CLUB", &HeaderDialogFields::club, &StationSettings::club, true, true},
+      {"CATEGORY-OPERATOR", &HeaderDialogFields::category_operator,
+       &StationSettings::category_operator, true, true},
+      {"CONTEST", &HeaderDialogFields::contest, &StationSettings::contest, true,
+       true},
+      {"E-MAIL", &HeaderDialogFields::email, &StationSettings::email, true,
+       true},
+      {"NAME", &HeaderDialogFields::name, &StationSettings::name, true, true},
+      {"OPERATORS", &HeaderDialogFields::operators, &StationSettings::operators,
+       true, true},
+      {"SOAPBOX", &HeaderDialogFields::soapbox, &StationSettings::soapbox, true,
+       true},
+      {"ADDRESS", &HeaderDialogFields::address, &StationSettings::address, true,
+       true},
+      {"CATEGORY-BAND", &HeaderDialogFields::category_band,
+       &StationSettings::category_band, true, false},
+      {"CATEGORY-POWER", &HeaderDialogFields::category_power,
+       &StationSettings::category_power, true, false},
+      {"CATEGORY-OVERLAY", &HeaderDialogFields::category_overlay,
+       &StationSettings::category_overlay, true, false},
+      {"LOCATION", &HeaderDialogFields::location, &StationSettings::location,
+       true, false},
+  };
+  FakePlatform platform;
+  platform.files[kIni] = "[Settings]\r\nClaimed=77\r\n";
+  FakeHeaderDialog dialog;
+  // Every field typed with a text of its own.
+  HeaderDialogFields typed;
+  for (const auto& f : kFields) typed.*f.field = std::string("typed ") + f.what;
+  dialog.responder = [&typed](HeaderDialogFields* fields) {
+    *fields = typed;
+    return DialogResult::kOk;
+  };
+  StationSettings settings;
+  ASSERT_EQ(EditCabrilloHeader(&platform, &dialog, &settings, "QQ1AAA"), 1);
+  for (const auto& f : kFields) {
+    SCOPED_TRACE(f.what);
+    EXPECT_EQ(settings.*f.member,
+              f.taken_back ? std::string("typed ") + f.what : "77");
+    EXPECT_EQ(IsStoredOnOk(f.field), f.stored);
+  }
+  EXPECT_EQ(platform.files[kIni],
+            "[Settings]\r\n"
+            "Claimed=77\r\n"
+            "Operators=typed OPERATORS\r\n"
+            "Name=typed NAME\r\n"
+            "Address=typed ADDRESS\r\n"
+            "Category=typed CATEGORY-OPERATOR\r\n"
+            "Contest=typed CONTEST\r\n"
+            "Email=typed E-MAIL\r\n"
+            "Club=typed CLUB\r\n"
+            "SoapBox=typed SOAPBOX\r\n");
+}
+
 TEST(EditCabrilloHeaderTest, NextEditShowsWhatWasStoredAndConfirmed) {
   FakePlatform platform;
   FakeHeaderDialog dialog;
