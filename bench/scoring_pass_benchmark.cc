@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/realistic_log.h"
+#include "contest/date_time.h"
 #include "platform/platform.h"
 #include "plugin/contest_plugin.h"
 #include "plugin/exports.h"

@@ -30,8 +30,10 @@ std::string OneLine(std::string_view text) {
 }
 
 // A multi-line value after its tag: each further line brings the tag again.
-// The lines are found in the value's stored form, as they always were: so a
-// "<CR>" typed as text breaks the line too, and a lone LF joins its lines.
+// The lines are found in the value's stored form, as they always were: each
+// "<CR>" there breaks the line and each "<LF>" is dropped. So a "<CR>" typed
+// as text breaks the line too, a "<LF>" typed as text disappears from the
+// log, and a lone LF joins its lines.
 std::string MultiLine(std::string_view text, std::string_view tag) {
   std::string line_break = kLineEnd;
   line_break.append(tag);

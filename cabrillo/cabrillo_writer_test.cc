@@ -162,7 +162,8 @@ TEST(CabrilloWriterTest, ExtraHeaderLinesEndInALineEnd) {
 // single-line header values and the QSO-line fields it becomes a blank.
 // ADDRESS and SOAPBOX are kept as typed; the log gives each further line
 // its own tag. The lines are those of the stored form, as they always were:
-// a typed "<CR>" breaks the line too, a lone LF joins its lines.
+// a typed "<CR>" breaks the line too, a typed "<LF>" disappears, a lone LF
+// joins its lines.
 TEST(CabrilloWriterTest, MultiLineValuesTagEveryLine) {
   const struct {
     const char* what;
@@ -173,6 +174,7 @@ TEST(CabrilloWriterTest, MultiLineValuesTagEveryLine) {
        "ADDRESS: Line one\r\nADDRESS: Line two\r\n"},
       {"typed <CR>", "Street 1<CR>Town",
        "ADDRESS: Street 1\r\nADDRESS: Town\r\n"},
+      {"typed <LF>", "Street 1<LF>Town", "ADDRESS: Street 1Town\r\n"},
       {"lone LF", "a\nb", "ADDRESS: ab\r\n"},
       {"lone CR", "a\rb", "ADDRESS: a\r\nADDRESS: b\r\n"},
       {"trailing CR LF", "a\r\n", "ADDRESS: a\r\nADDRESS: \r\n"},

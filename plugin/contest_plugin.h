@@ -8,11 +8,10 @@
 
 #include "cabrillo/header_dialog.h"
 #include "cabrillo/station_settings.h"
-#include "platform/platform.h"
-#include "contest/date_time.h"
 #include "contest/qso_arguments.h"
 #include "contest/qso_table.h"
 #include "contest/rejected_report.h"
+#include "platform/platform.h"
 
 namespace stats {
 

@@ -20,9 +20,10 @@
 #include <string_view>
 
 #include "cabrillo/header_dialog.h"
+#include "contest/contest_rules.h"
+#include "contest/date_time.h"
 #include "platform/platform.h"
 #include "plugin/contest_plugin.h"
-#include "contest/contest_rules.h"
 
 namespace {
 
