@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cabrillo/cabrillo_writer.h"
 #include "plugin/contest_plugin.h"
@@ -73,6 +74,66 @@ HeaderDialogFields Header() {
   return fields;
 }
 
+// A log's Cabrillo header as the log robot reads it, value by value after
+// the tags. ADDRESS and SOAPBOX hold one value per line of the log.
+struct LogHeader {
+  std::string callsign;
+  std::string category_operator;
+  std::string category_band;
+  std::string category_power;
+  std::string category_overlay;
+  std::string location;
+  int32_t claimed_score = 0;
+  std::string club;
+  std::string email;
+  std::string name;
+  std::vector<std::string> address{""};
+  std::string operators;
+  std::vector<std::string> soapbox{""};
+};
+
+// The header's bytes: every tag in the robot's order, with the fixed lines.
+std::string Bytes(const LogHeader& header) {
+  std::string bytes = "START-OF-LOG: 3.0\r\nTARVOK MELINDRASTU\r\n";
+  const auto line = [&bytes](const char* tag, const std::string& value) {
+    bytes += std::string(tag) + ": " + value + "\r\n";
+  };
+  line("CALLSIGN", header.callsign);
+  line("CATEGORY-OPERATOR", header.category_operator);
+  line("CATEGORY-BAND", header.category_band);
+  line("CATEGORY-POWER", header.category_power);
+  line("CATEGORY-OVERLAY", header.category_overlay);
+  line("LOCATION", header.location);
+  line("CLAIMED-SCORE", std::to_string(header.claimed_score));
+  line("CLUB", header.club);
+  bytes += "CREATED-BY: MixW \r\n";
+  line("EMAIL", header.email);
+  line("NAME", header.name);
+  for (const std::string& value : header.address) line("ADDRESS", value);
+  line("OPERATORS", header.operators);
+  for (const std::string& value : header.soapbox) line("SOAPBOX", value);
+  return bytes;
+}
+
+// Header() as the log shows it, with the score it claims.
+LogHeader SampleLogHeader(int32_t claimed_score) {
+  LogHeader header;
+  header.callsign = "QQ1AAA";
+  header.category_operator = "SINGLE-OP";
+  header.category_band = "ALL";
+  header.category_power = "HIGH";
+  header.category_overlay = "ROOKIE";
+  header.location = "MA";
+  header.claimed_score = claimed_score;
+  header.club = "Tarvok Radio Club";
+  header.email = "qq1aaa@example.org";
+  header.name = "Ivan Petrov";
+  header.address = {"Line one", "Line two"};
+  header.operators = "QQ1AAA QQ1BBB";
+  header.soapbox = {"First line", "Second line", "Third line"};
+  return header;
+}
+
 FakeHeaderDialog::Responder Confirm(HeaderDialogFields fields = Header()) {
   return [fields](HeaderDialogFields* shown) {
     *shown = fields;
@@ -102,27 +163,7 @@ TEST(CabrilloExportTest, WritesTheWholeLogOfAConfirmedPass) {
   EXPECT_EQ(handed_back, -1);
   EXPECT_NE(summary.find("\r\nScore: 10\r\n"), std::string::npos) << summary;
   EXPECT_EQ(platform.files["QQ1AAA.cbr"],
-            std::string("START-OF-LOG: 3.0\r\n"
-                        "TARVOK MELINDRASTU\r\n"
-                        "CALLSIGN: QQ1AAA\r\n"
-                        "CATEGORY-OPERATOR: SINGLE-OP\r\n"
-                        "CATEGORY-BAND: ALL\r\n"
-                        "CATEGORY-POWER: HIGH\r\n"
-                        "CATEGORY-OVERLAY: ROOKIE\r\n"
-                        "LOCATION: MA\r\n"
-                        "CLAIMED-SCORE: 10\r\n"
-                        "CLUB: Tarvok Radio Club\r\n"
-                        "CREATED-BY: MixW \r\n"
-                        "EMAIL: qq1aaa@example.org\r\n"
-                        "NAME: Ivan Petrov\r\n"
-                        "ADDRESS: Line one\r\n"
-                        "ADDRESS: Line two\r\n"
-                        "OPERATORS: QQ1AAA QQ1BBB\r\n"
-                        "SOAPBOX: First line\r\n"
-                        "SOAPBOX: Second line\r\n"
-                        "SOAPBOX: Third line\r\n"
-                        "X-NOTE: first\r\n"
-                        "X-NOTE: second\r\n") +
+            Bytes(SampleLogHeader(10)) + "X-NOTE: first\r\nX-NOTE: second\r\n" +
                 kSampleQsoLines + "END-OF-LOG:\r\n");
   EXPECT_EQ(platform.files[kIni],
             "[Settings]\r\n"
@@ -165,27 +206,9 @@ TEST(CabrilloExportTest, FileNameComesFromTheHostsCallsign) {
     plugin.GetResult(&handed_back);
     EXPECT_EQ(handed_back, -1);
     // An empty log: the header and END-OF-LOG right after it.
-    EXPECT_EQ(platform.files[c.file_name],
-              "START-OF-LOG: 3.0\r\n"
-              "TARVOK MELINDRASTU\r\n"
-              "CALLSIGN: QQ2BBB\r\n"
-              "CATEGORY-OPERATOR: SINGLE-OP\r\n"
-              "CATEGORY-BAND: ALL\r\n"
-              "CATEGORY-POWER: HIGH\r\n"
-              "CATEGORY-OVERLAY: ROOKIE\r\n"
-              "LOCATION: MA\r\n"
-              "CLAIMED-SCORE: 0\r\n"
-              "CLUB: Tarvok Radio Club\r\n"
-              "CREATED-BY: MixW \r\n"
-              "EMAIL: qq1aaa@example.org\r\n"
-              "NAME: Ivan Petrov\r\n"
-              "ADDRESS: Line one\r\n"
-              "ADDRESS: Line two\r\n"
-              "OPERATORS: QQ1AAA QQ1BBB\r\n"
-              "SOAPBOX: First line\r\n"
-              "SOAPBOX: Second line\r\n"
-              "SOAPBOX: Third line\r\n"
-              "END-OF-LOG:\r\n");
+    LogHeader expected = SampleLogHeader(0);
+    expected.callsign = "QQ2BBB";
+    EXPECT_EQ(platform.files[c.file_name], Bytes(expected) + "END-OF-LOG:\r\n");
     EXPECT_EQ(FileNames(platform),
               (std::set<std::string>{c.file_name, "Plugins\\ZORMI.ini",
                                      "err.txt"}));
@@ -200,24 +223,9 @@ TEST(CabrilloExportTest, EmptyHeaderValuesKeepTheirTags) {
   plugin.ResetStats("QQ1AAA", 1);
   int32_t handed_back = 0;
   plugin.GetResult(&handed_back);
+  // Every value empty: one line for each tag, ADDRESS and SOAPBOX too.
   EXPECT_EQ(platform.files["QQ1AAA.cbr"],
-            "START-OF-LOG: 3.0\r\n"
-            "TARVOK MELINDRASTU\r\n"
-            "CALLSIGN: \r\n"
-            "CATEGORY-OPERATOR: \r\n"
-            "CATEGORY-BAND: \r\n"
-            "CATEGORY-POWER: \r\n"
-            "CATEGORY-OVERLAY: \r\n"
-            "LOCATION: \r\n"
-            "CLAIMED-SCORE: 0\r\n"
-            "CLUB: \r\n"
-            "CREATED-BY: MixW \r\n"
-            "EMAIL: \r\n"
-            "NAME: \r\n"
-            "ADDRESS: \r\n"
-            "OPERATORS: \r\n"
-            "SOAPBOX: \r\n"
-            "END-OF-LOG:\r\n");
+            Bytes(LogHeader()) + "END-OF-LOG:\r\n");
 }
 
 TEST(CabrilloExportTest, EveryGetResultWritesEachQsoOnce) {
@@ -338,28 +346,27 @@ TEST(CabrilloExportTest, LineBreaksInValuesBecomeBlanks) {
   int32_t handed_back = 0;
   plugin.GetResult(&handed_back);
   EXPECT_EQ(handed_back, -1);
-  EXPECT_EQ(platform.files["QQ1AAA.cbr"],
-            "START-OF-LOG: 3.0\r\n"
-            "TARVOK MELINDRASTU\r\n"
-            "CALLSIGN: QQ1AAA  \r\n"
-            "CATEGORY-OPERATOR: SINGLE-OP \r\n"
-            "CATEGORY-BAND: A LL\r\n"
-            "CATEGORY-POWER: HIGH \r\n"
-            "CATEGORY-OVERLAY:  \r\n"
-            "LOCATION: M A\r\n"
-            "CLAIMED-SCORE: 4\r\n"
-            "CLUB:   Club\r\n"
-            "CREATED-BY: MixW \r\n"
-            "EMAIL: a @b\r\n"
-            "NAME: Ivan Petrov\r\n"
-            "ADDRESS: Line one\r\n"
-            "ADDRESS: Line two\r\n"
-            "OPERATORS: QQ1AAA  \r\n"
-            "SOAPBOX: Only\r\n"
-            "SOAPBOX: \r\n"
-            "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        5 9 MA     QQ9 ZZZ  "
-            "     599   T W\r\n"
-            "END-OF-LOG:\r\n");
+  // Each CR and each LF became a blank, except in ADDRESS and SOAPBOX.
+  LogHeader expected;
+  expected.callsign = "QQ1AAA  ";
+  expected.category_operator = "SINGLE-OP ";
+  expected.category_band = "A LL";
+  expected.category_power = "HIGH ";
+  expected.category_overlay = " ";
+  expected.location = "M A";
+  expected.claimed_score = 4;
+  expected.club = "  Club";
+  expected.email = "a @b";
+  expected.name = "Ivan Petrov";
+  expected.address = {"Line one", "Line two"};
+  expected.operators = "QQ1AAA  ";
+  expected.soapbox = {"Only", ""};
+  EXPECT_EQ(
+      platform.files["QQ1AAA.cbr"],
+      Bytes(expected) +
+          "QSO: 14025 CW 2012-02-23 1405 QQ1AAA        5 9 MA     QQ9 ZZZ  "
+          "     599   T W\r\n"
+          "END-OF-LOG:\r\n");
   // The settings file keeps one line per key: every CR and LF is escaped.
   EXPECT_EQ(platform.files[kIni],
             "[Settings]\r\n"
