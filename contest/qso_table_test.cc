@@ -41,25 +41,70 @@ TEST(QsoTableTest, EqualRecordsAreStoredOnce) {
   table.Admit(Qso("QQ1AAA", "80", ContestMode::kCw));
   EXPECT_EQ(table.size(), 1u);
 
-  // Any one field that differs makes a QSO of its own.
-  QsoRecord other = Qso("QQ1AAA", "80", ContestMode::kCw);
-  other.rst_sent = "579";
-  table.Admit(other);
-  other = Qso("QQ1AAA", "80", ContestMode::kCw);
-  other.extra = "x";
-  table.Admit(other);
-  other = Qso("QQ1AAA", "80", ContestMode::kCw);
-  other.time.status = kDateTimeInvalid;
-  table.Admit(other);
-  other = Qso("QQ1AAA", "80", ContestMode::kCw);
-  other.freq_khz = 3513;
-  table.Admit(other);
-  EXPECT_EQ(table.size(), 5u);
-
   // 0.0 and -0.0 are the same moment.
   table.Admit(Qso("QQ2BBB", "40", ContestMode::kSsb, 0.0));
   table.Admit(Qso("QQ2BBB", "40", ContestMode::kSsb, -0.0));
-  EXPECT_EQ(table.size(), 6u);
+  EXPECT_EQ(table.size(), 2u);
+}
+
+// The nine texts, the mode, the frequency and both halves of the time: a
+// new field of the record needs its row here.
+static_assert(kRecordTexts<QsoRecord>.size() == 9);
+
+TEST(QsoTableTest, AnyOneFieldThatDiffersMakesAQsoOfItsOwn) {
+  const struct {
+    const char* what;
+    void (*change)(QsoRecord*);
+  } kFields[] = {
+      {"call", [](QsoRecord* r) { r->call = "QQ1AAB"; }},
+      {"prefix", [](QsoRecord* r) { r->prefix = "QQ2"; }},
+      {"extra", [](QsoRecord* r) { r->extra = "y"; }},
+      {"band", [](QsoRecord* r) { r->band = "40"; }},
+      {"mode", [](QsoRecord* r) { r->mode = ContestMode::kCw; }},
+      // The host's BPSK62 is a mode text of its own, though it scores as
+      // BPSK63.
+      {"mode BPSK62", [](QsoRecord* r) { r->mode = ContestMode::kBpsk62; }},
+      {"rst_rcvd", [](QsoRecord* r) { r->rst_rcvd = "589"; }},
+      {"rst_sent", [](QsoRecord* r) { r->rst_sent = "579"; }},
+      {"exch_rcvd", [](QsoRecord* r) { r->exch_rcvd = "MW"; }},
+      {"exch_sent", [](QsoRecord* r) { r->exch_sent = "PW"; }},
+      {"mult", [](QsoRecord* r) { r->mult = "MW"; }},
+      {"freq_khz", [](QsoRecord* r) { r->freq_khz = 3513; }},
+      {"time, one second later",
+       [](QsoRecord* r) { r->time.day_count += 1.0 / 86400; }},
+      {"time status invalid",
+       [](QsoRecord* r) { r->time.status = kDateTimeInvalid; }},
+      {"time status null",
+       [](QsoRecord* r) { r->time.status = kDateTimeNull; }},
+      // The same bytes in a row, split otherwise between two fields.
+      {"text moved from call to prefix",
+       [](QsoRecord* r) {
+         r->call = "QQ1AA";
+         r->prefix = "AQQ1";
+       }},
+      {"text moved from exch_rcvd to exch_sent",
+       [](QsoRecord* r) {
+         r->exch_rcvd = "T";
+         r->exch_sent = "WMA";
+       }},
+  };
+  // Every text filled, so that no change is only empty against filled.
+  QsoRecord base = Qso("QQ1AAA", "80", ContestMode::kBpsk63);
+  base.prefix = "QQ1";
+  base.extra = "x";
+  for (const auto& f : kFields) {
+    SCOPED_TRACE(f.what);
+    QsoRecord other = base;
+    f.change(&other);
+    QsoTable table;
+    table.Admit(base);
+    table.Admit(other);
+    EXPECT_EQ(table.size(), 2u);
+    // Each of the two is still found equal to itself.
+    table.Admit(other);
+    table.Admit(base);
+    EXPECT_EQ(table.size(), 2u);
+  }
 }
 
 TEST(QsoTableTest, RemovalTakesTheEarliestOfCallModeAndBand) {
