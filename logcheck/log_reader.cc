@@ -10,6 +10,7 @@
 #include "cabrillo/cabrillo_writer.h"
 #include "adif/adif_reader.h"
 #include "adif/adif_qso.h"
+#include "contest/band_plan.h"
 
 namespace stats::logcheck {
 namespace {
@@ -633,7 +634,7 @@ std::string BandOfCabrilloFrequency(std::string_view field, int32_t* khz,
   *khz = value;
   *is_number = true;
   if (value > 4294967) return std::string();  // beyond any band, in Hz too
-  return adif::BandOfFrequency(static_cast<uint32_t>(value) * 1000u);
+  return std::string(BandOfHz(static_cast<uint32_t>(value) * 1000u));
 }
 
 bool ReadLog(std::string text, std::string_view file_name, LoadedLog* log,
