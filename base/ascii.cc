@@ -54,4 +54,10 @@ std::string MaskControlBytes(std::string_view text) {
   return shown;
 }
 
+std::string ShownText(std::string_view text, size_t limit) {
+  std::string shown = MaskControlBytes(text.substr(0, limit));
+  if (text.size() > limit) shown += "...";
+  return shown;
+}
+
 }  // namespace stats

@@ -44,6 +44,10 @@ bool AllDigits(std::string_view text);
 // report prints a text from a file.
 std::string MaskControlBytes(std::string_view text);
 
+// A text of a file as a finding quotes it: MaskControlBytes of its first
+// `limit` bytes, with "..." behind when it was cut.
+std::string ShownText(std::string_view text, size_t limit = 60);
+
 }  // namespace stats
 
 #endif  // STATS_BASE_ASCII_H_

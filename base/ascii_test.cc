@@ -58,6 +58,9 @@ TEST(AsciiTest, AllDigitsNeedsOneDigitAtLeast) {
 TEST(AsciiTest, MasksControlBytesOnly) {
   EXPECT_EQ(MaskControlBytes(std::string("a\tb\x7f\0c\xC0", 7)),
             "a?b??c\xC0");
+  EXPECT_EQ(ShownText("QQ1AAA\r", 60), "QQ1AAA?");
+  EXPECT_EQ(ShownText("abcdef", 3), "abc...");
+  EXPECT_EQ(ShownText("abc", 3), "abc");
 }
 
 }  // namespace
