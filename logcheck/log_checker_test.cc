@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adif/adif_qso.h"
+#include "cabrillo/cabrillo_writer.h"
 #include "contest/scoring.h"
 #include "gtest/gtest.h"
 #include "logcheck/report_writers.h"
@@ -469,6 +470,89 @@ TEST(LogCheckerTest, OwnTallyIsThePluginsScore) {
     Checked checked;
     Check(c.text, c.name, &checked);
     EXPECT_FALSE(checked.report.findings.empty());
+    ExpectPluginScore(checked.report, PluginPassScore(checked.log));
+  }
+}
+
+// Faults that an independent checker found from outside, one row each:
+// the finding lines logcheck gives now.
+TEST(LogCheckerTest, FaultsFoundFromOutside) {
+  std::vector<std::string> plugin_lines;
+  const DateTime at_1406 =
+      FromCalendarTime(CalendarTime{2012, 3, 3, 14, 6, 0});
+  // What the plug-in writes for an empty sent report, a date-time the host
+  // gave as invalid, and a call with a blank in it.
+  AddCabrilloQso(&plugin_lines, "QQ1AAA", "QQ8ZZZ", 3512, "CW", at_1406, "",
+                 "MW", "599", "RA");
+  AddCabrilloQso(&plugin_lines, "QQ1AAA", "QQ8ZZY", 3513, "CW",
+                 DateTime{0.0, kDateTimeInvalid}, "599", "MW", "599", "RA");
+  AddCabrilloQso(&plugin_lines, "QQ1AAA", "QQ8 ZZX", 3514, "CW", at_1406,
+                 "599", "MW", "599", "TW");
+  std::string plugin_log =
+      "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCLAIMED-SCORE: 9\r\n";
+  for (const std::string& line : plugin_lines) plugin_log += line;
+  plugin_log += "END-OF-LOG:\r\n";
+  const std::string kAdifRecord =
+      "<CALL:6>QQ9ZZZ<QSO_DATE:8>20120303<MODE:2>CW<RST_SENT:3>599"
+      "<RST_RCVD:3>599<STX_STRING:2>MW<SRX_STRING:2>TW";
+  struct Case {
+    const char* what;
+    std::string log;
+    const char* name;
+    std::vector<std::string> expected;
+  };
+  const Case kCases[] = {
+      // The plug-in admitted and scored all three: the claimed score is
+      // the log's; the lines with an empty field are incomplete.
+      {"empty fields of the plug-in's lines", plugin_log, "p.cbr",
+       {"line 4: QSO line has no sent report: 3512 CW 2012-03-03 1406 QQ1AAA "
+        "- MW QQ8ZZZ 599 RA",
+        "line 5: QSO line has no date and time: 3513 CW - - QQ1AAA 599 MW "
+        "QQ8ZZY 599 RA"}},
+      {"a call in small letters is the same station",
+       Cabrillo({kGood1,
+                 Qso("3520 CW 2012-03-03 1430 QQ1AAA 599 MW qq9zzz 599 TW")}),
+       "t.cbr",
+       {"line 10: tour repeat of line 9 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3520 CW 2012-03-03 1430 QQ1AAA 599 MW qq9zzz 599 "
+        "TW"}},
+      // FREQ gives the band; a BAND beside it that names none or another
+      // is noted, and the repeats on 80 m are listed.
+      {"ADIF band from the frequency",
+       "<EOH>" + kAdifRecord + "<TIME_ON:4>1405<FREQ:5>3.512<BAND:3>80m<EOR>" +
+           kAdifRecord + "<TIME_ON:4>1410<FREQ:5>3.520<BAND:6>3.5MHz<EOR>" +
+           kAdifRecord + "<TIME_ON:4>1415<FREQ:5>3.530<BAND:3>xyz<EOR>" +
+           kAdifRecord + "<TIME_ON:4>1420<FREQ:5>3.540<BAND:3>40m<EOR>",
+       "t.adi",
+       {"record 2: BAND 3.5MHz names no amateur band; the band of FREQ "
+        "counts: 3520 CW 2012-03-03 1410 - 599 MW QQ9ZZZ 599 TW",
+        "record 2: tour repeat of record 1 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3520 CW 2012-03-03 1410 - 599 MW QQ9ZZZ 599 TW",
+        "record 3: BAND xyz names no amateur band; the band of FREQ counts: "
+        "3530 CW 2012-03-03 1415 - 599 MW QQ9ZZZ 599 TW",
+        "record 3: tour repeat of record 1 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3530 CW 2012-03-03 1415 - 599 MW QQ9ZZZ 599 TW",
+        "record 4: BAND 40m is not the band of FREQ 3.540 MHz, which counts: "
+        "3540 CW 2012-03-03 1420 - 599 MW QQ9ZZZ 599 TW",
+        "record 4: tour repeat of record 1 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3540 CW 2012-03-03 1420 - 599 MW QQ9ZZZ 599 TW"}},
+      // The earliest QSO of the tour stays, wherever it stands in the file.
+      {"the tour's first QSO is the earliest",
+       Cabrillo({Qso("3520 CW 2012-03-03 1430 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 kGood1}),
+       "t.cbr",
+       {"line 9: tour repeat of line 10 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3520 CW 2012-03-03 1430 QQ1AAA 599 MW QQ9ZZZ 599 "
+        "TW"}},
+      {"a date before 1970 is a date",
+       Cabrillo({Qso("3512 CW 1969-12-31 2359 QQ1AAA 599 MW QQ9ZZZ 599 TW")}),
+       "t.cbr", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Checked checked;
+    Check(c.log, c.name, &checked);
+    EXPECT_EQ(checked.lines, c.expected);
     ExpectPluginScore(checked.report, PluginPassScore(checked.log));
   }
 }
