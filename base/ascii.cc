@@ -9,14 +9,6 @@ std::string AsciiUpper(std::string_view text) {
   return upper;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
 bool StartsWithIgnoringAsciiCase(std::string_view text,
                                  std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -28,22 +20,6 @@ bool EndsWithIgnoringAsciiCase(std::string_view text,
   return text.size() >= suffix.size() &&
          EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()),
                                  suffix);
-}
-
-std::string_view TrimAscii(std::string_view text, bool (*is_blank)(char)) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && is_blank(text[first])) ++first;
-  while (last > first && is_blank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!IsAsciiDigit(c)) return false;
-  }
-  return true;
 }
 
 std::string MaskControlBytes(std::string_view text) {

@@ -25,20 +25,38 @@ constexpr char AsciiUpper(char c) {
 std::string AsciiUpper(std::string_view text);
 
 // True iff both have the same length and equal bytes after AsciiUpper.
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
 bool StartsWithIgnoringAsciiCase(std::string_view text,
                                  std::string_view prefix);
 bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix);
 
 // `text` without the bytes at either end for which `is_blank` holds; the
 // default is IsAsciiBlank. A view of `text`.
-std::string_view TrimAscii(std::string_view text,
-                           bool (*is_blank)(char) = IsAsciiBlank);
+inline std::string_view TrimAscii(std::string_view text,
+                                  bool (*is_blank)(char) = IsAsciiBlank) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && is_blank(text[first])) ++first;
+  while (last > first && is_blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
 
 // True iff `text` is one or more digits 0-9. The empty text is no number,
 // so AllDigits("") is false; a caller that allows an empty part (the whole
 // MHz of ".5") says so itself.
-bool AllDigits(std::string_view text);
+inline bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!IsAsciiDigit(c)) return false;
+  }
+  return true;
+}
 
 // `text` with every control byte (below 0x20, and DEL) shown as "?", as a
 // report prints a text from a file.

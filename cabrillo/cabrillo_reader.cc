@@ -26,18 +26,12 @@ bool IsTag(std::string_view tag) {
   return true;
 }
 
-std::string_view TrimRightBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // "dddd-dd-dd dddd": the plug-in's time stamp.
 bool IsTimeStamp(std::string_view text) {
-  if (text.size() != 15) return false;
+  static constexpr char kShape[] = "dddd-dd-dd dddd";
+  if (text.size() != sizeof kShape - 1) return false;
   for (size_t i = 0; i < text.size(); ++i) {
-    const bool digit = IsAsciiDigit(text[i]);
-    if ((i == 4 || i == 7) ? text[i] != '-'
-                           : (i == 10 ? text[i] != ' ' : !digit)) {
+    if (kShape[i] == 'd' ? !IsAsciiDigit(text[i]) : text[i] != kShape[i]) {
       return false;
     }
   }
@@ -176,6 +170,7 @@ class Reader {
                        "QSO line has no " + missing);
       }
     } else {
+      qso.fields = {};  // what the layout read before it failed
       std::array<std::string_view, 12> token;
       size_t count = 0;
       size_t pos = 0;
@@ -212,16 +207,21 @@ class Reader {
     const std::string_view freq = qso->field(CabrilloColumn::kFreq);
     if (!freq.empty()) {
       bool is_number = false;
-      if (freq == last_freq_) {
-        qso->band = last_band_;
-        qso->freq_khz = last_khz_;
-        is_number = last_is_number_;
+      if (freq.size() >= 4 && freq.size() <= 7 && AllDigits(freq)) {
+        // Too long for a VHF band name in digits: a plain number of kHz.
+        // Its band is looked up once; later QSOs on the same kHz find it
+        // in a small cache.
+        uint32_t khz = 0;
+        for (char c : freq) khz = khz * 10 + static_cast<uint32_t>(c - '0');
+        qso->freq_khz = static_cast<int32_t>(khz);
+        is_number = true;
+        KhzBand& entry = khz_bands_[khz % khz_bands_.size()];
+        if (entry.khz_plus_one != khz + 1) {
+          entry = KhzBand{khz + 1, BandOfKhz(khz)};
+        }
+        qso->band = entry.band;
       } else {
         qso->band = BandOfCabrilloFrequency(freq, &qso->freq_khz, &is_number);
-        last_freq_ = freq;
-        last_band_ = qso->band;
-        last_khz_ = qso->freq_khz;
-        last_is_number_ = is_number;
       }
       if (qso->band.empty()) {
         sink_->OnFault(CabrilloFault::kBadFrequency, qso->line, true,
@@ -265,10 +265,11 @@ class Reader {
 
   CabrilloSink* sink_;
   CabrilloReadSummary summary_;
-  std::string_view last_freq_;
-  std::string_view last_band_;
-  int32_t last_khz_ = 0;
-  bool last_is_number_ = false;
+  struct KhzBand {
+    uint32_t khz_plus_one = 0;  // 0: empty
+    std::string_view band;
+  };
+  std::vector<KhzBand> khz_bands_ = std::vector<KhzBand>(4096);
   bool has_last_mode_ = false;
   std::string_view last_mode_;
   bool last_has_contest_mode_ = false;
@@ -304,73 +305,82 @@ bool ReadCabrilloDateTime(std::string_view date, std::string_view time,
 bool ReadPluginQsoLayout(
     std::string_view after_tag,
     std::array<std::string_view, kCabrilloColumnCount>* fields) {
-  std::string_view rest = after_tag;
+  // Walked by pointer: every QSO line of a big log comes through here.
+  const char* at = after_tag.data();
+  const char* const end = at + after_tag.size();
+  auto field = [fields](CabrilloColumn column) -> std::string_view& {
+    return (*fields)[static_cast<size_t>(column)];
+  };
   // "QSO: " and the frequency right-aligned in its width.
-  if (rest.empty() || rest[0] != ' ') return false;
-  rest.remove_prefix(1);
-  size_t lead = 0;
-  while (lead < rest.size() && rest[lead] == ' ') ++lead;
-  size_t end = lead;
-  while (end < rest.size() && rest[end] != ' ') ++end;
-  const std::string_view freq = rest.substr(lead, end - lead);
+  if (at == end || *at != ' ') return false;
+  ++at;
+  const char* const freq_column = at;
+  while (at < end && *at == ' ') ++at;
+  const char* const freq_begin = at;
+  while (at < end && *at != ' ') ++at;
+  const size_t freq_size = static_cast<size_t>(at - freq_begin);
+  const size_t freq_span = static_cast<size_t>(at - freq_column);
   const size_t freq_width = kPluginQsoLayout[0].width;
-  if (freq.empty() || end < freq_width || (end > freq_width && lead != 0)) {
+  if (freq_size == 0 || freq_span < freq_width ||
+      (freq_span > freq_width && freq_begin != freq_column)) {
     return false;
   }
-  const std::string_view digits =
-      freq[0] == '-' ? freq.substr(1) : freq;  // the host's int, signed
-  if (!AllDigits(digits)) return false;
-  rest.remove_prefix(end);
+  const std::string_view freq(freq_begin, freq_size);
+  // The host's frequency is a signed number.
+  if (!AllDigits(freq[0] == '-' ? freq.substr(1) : freq)) return false;
   // " %2s ": the mode code.
-  if (rest.size() < 4 || rest[0] != ' ' || rest[1] == ' ' || rest[2] == ' ' ||
-      rest[3] != ' ') {
+  if (end - at < 4 || at[0] != ' ' || at[1] == ' ' || at[2] == ' ' ||
+      at[3] != ' ') {
     return false;
   }
-  const std::string_view mode = rest.substr(1, 2);
-  rest.remove_prefix(4);
+  const std::string_view mode(at + 1, 2);
+  at += 4;
   // The time stamp, or nothing, then a blank.
   std::string_view date, time;
-  if (!rest.empty() && rest[0] == ' ') {
-    rest.remove_prefix(1);
+  if (at < end && *at == ' ') {
+    ++at;
   } else {
-    if (rest.size() < 16 || !IsTimeStamp(rest.substr(0, 15)) ||
-        rest[15] != ' ') {
+    if (end - at < 16 || !IsTimeStamp(std::string_view(at, 15)) ||
+        at[15] != ' ') {
       return false;
     }
-    date = rest.substr(0, 10);
-    time = rest.substr(11, 4);
-    rest.remove_prefix(16);
+    date = std::string_view(at, 10);
+    time = std::string_view(at + 11, 4);
+    at += 16;
   }
+  field(CabrilloColumn::kFreq) = freq;
+  field(CabrilloColumn::kMode) = mode;
+  field(CabrilloColumn::kDate) = date;
+  field(CabrilloColumn::kTime) = time;
   // The left-aligned columns up to the received report, each padded to its
   // width and followed by a blank.
-  std::array<std::string_view, kCabrilloColumnCount> read;
-  read[static_cast<size_t>(CabrilloColumn::kFreq)] = freq;
-  read[static_cast<size_t>(CabrilloColumn::kMode)] = mode;
-  read[static_cast<size_t>(CabrilloColumn::kDate)] = date;
-  read[static_cast<size_t>(CabrilloColumn::kTime)] = time;
   for (size_t i = static_cast<size_t>(CabrilloColumn::kOwnCall);
        i <= static_cast<size_t>(CabrilloColumn::kRstRcvd); ++i) {
     const size_t width = kPluginQsoLayout[i].width;
-    if (rest.size() < width + 1 || rest[width] != ' ') return false;
-    const std::string_view field = TrimRightBlanks(rest.substr(0, width));
-    if (!field.empty() && field[0] == ' ') return false;
+    if (static_cast<size_t>(end - at) < width + 1 || at[width] != ' ') {
+      return false;
+    }
+    size_t size = width;
+    while (size > 0 && at[size - 1] == ' ') --size;
+    if (size > 0 && at[0] == ' ') return false;  // left-aligned
+    const std::string_view text(at, size);
     const auto column = static_cast<CabrilloColumn>(i);
     if (column == CabrilloColumn::kRstSent ||
         column == CabrilloColumn::kRstRcvd) {
-      if (!ReportShape(field)) return false;
-    } else if (column == CabrilloColumn::kExchSent && !NoBlank(field)) {
+      if (!ReportShape(text)) return false;
+    } else if (column == CabrilloColumn::kExchSent && !NoBlank(text)) {
       return false;
     }
-    read[i] = field;
-    rest.remove_prefix(width + 1);
+    (*fields)[i] = text;
+    at += width + 1;
   }
+  const std::string_view rest(at, static_cast<size_t>(end - at));
   const std::string_view received = TrimAscii(rest);
   if ((!rest.empty() && rest[0] == ' ' && !received.empty()) ||
       !NoBlank(received)) {
     return false;
   }
-  read[static_cast<size_t>(CabrilloColumn::kExchRcvd)] = received;
-  *fields = read;
+  field(CabrilloColumn::kExchRcvd) = received;
   return true;
 }
 

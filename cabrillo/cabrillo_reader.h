@@ -84,7 +84,8 @@ bool ReadCabrilloDateTime(std::string_view date, std::string_view time,
 
 // True iff the text after "QSO:" has the plug-in's layout (kPluginQsoLayout),
 // and then sets `fields`: reports are digits or empty, the codes and calls
-// fill their columns, the frequency is right-aligned.
+// fill their columns, the frequency is right-aligned. On false `fields` may
+// hold some of the fields read before the layout failed.
 bool ReadPluginQsoLayout(
     std::string_view after_tag,
     std::array<std::string_view, kCabrilloColumnCount>* fields);

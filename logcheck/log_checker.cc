@@ -196,24 +196,25 @@ class ScoreTally {
   std::set<std::pair<uint32_t, std::string_view>> others_;
 };
 
-// The QSOs the plug-in stores (1) when the host hands it the log's QSOs.
-// Each line of a Cabrillo log is a record of its own (the plug-in wrote one
-// line per stored record); an ADIF record may equal an earlier one, which
-// the plug-in's duplicate test refuses, so its own table decides.
-std::vector<uint8_t> StoredByThePlugin(const FinishedLog& log) {
+// True iff the plug-in takes the QSO when the host hands it over: a QSO
+// whose fields are known (the host handed those), admitted by the contest's
+// rule.
+bool PluginTakes(const LogQso& q) {
+  return q.columns_known &&
+         AdmissionOf(q.has_contest_mode, q.exch_sent, q.exch_rcvd) ==
+             Admission::kAdmitted;
+}
+
+// The ADIF records the plug-in stores (1): a record may equal an earlier
+// one, which the plug-in's duplicate test refuses, so its own table decides.
+// (Each line of a Cabrillo log is a record of its own: the plug-in wrote one
+// line per stored record, so it stores every line it takes.)
+std::vector<uint8_t> AdifRecordsStored(const FinishedLog& log) {
   std::vector<uint8_t> stored(log.qsos.size(), 0);
   QsoTable table;
   for (size_t i = 0; i < log.qsos.size(); ++i) {
     const LogQso& q = log.qsos[i];
-    if (!q.columns_known ||
-        AdmissionOf(q.has_contest_mode, q.exch_sent, q.exch_rcvd) !=
-            Admission::kAdmitted) {
-      continue;
-    }
-    if (log.format == LogFormat::kCabrillo) {
-      stored[i] = 1;
-      continue;
-    }
+    if (!PluginTakes(q)) continue;
     const QsoArguments host = ReadQsoArguments(
         q.my_call, q.call, q.when, static_cast<uint32_t>(q.freq_khz) * 1000u,
         q.host_mode, q.rst_sent, q.rst_rcvd, q.exch_sent, q.exch_rcvd,
@@ -390,14 +391,16 @@ void CheckClaimedScore(const FinishedLog& log, int32_t score,
 // Both scores band by band, the code grid, and the QSOs per hour.
 void ScoreBands(const FinishedLog& log, const Findings& findings,
                 CheckReport* report) {
-  const std::vector<uint8_t> stored = StoredByThePlugin(log);
+  const bool cabrillo = log.format == LogFormat::kCabrillo;
+  const std::vector<uint8_t> stored =
+      cabrillo ? std::vector<uint8_t>() : AdifRecordsStored(log);
   ScoreTally tally(log.bands.size());
   std::map<int64_t, std::vector<int32_t>> per_hour;  // per band id
   int64_t counted_hour = 0;  // a log runs in time order: one lookup an hour
   std::vector<int32_t>* counts = nullptr;
   for (size_t i = 0; i < log.qsos.size(); ++i) {
     const LogQso& q = log.qsos[i];
-    if (!stored[i]) continue;
+    if (cabrillo ? !PluginTakes(q) : !stored[i]) continue;
     tally.Add(q, findings.listed(i));
     if (q.dated() && !q.call.empty()) {
       const int64_t hour = TourHourOf(q.utc_minute);
