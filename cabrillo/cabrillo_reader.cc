@@ -85,12 +85,12 @@ class Reader {
         continue;
       }
       const std::string_view after_tag = line.substr(colon + 1);
-      const std::string_view value = TrimAscii(after_tag);
       if (EqualsIgnoringAsciiCase(tag, kQsoTag)) {
         ++summary_.qso_lines;
-        ReadQso(line_number, after_tag, value);
+        ReadQso(line_number, after_tag);
         continue;
       }
+      const std::string_view value = TrimAscii(after_tag);
       if (EqualsIgnoringAsciiCase(tag, kStartOfLogTag)) {
         if (start_line == 0) start_line = line_number;
       } else if (EqualsIgnoringAsciiCase(tag, kEndOfLogTag)) {
@@ -143,8 +143,7 @@ class Reader {
                        " is not a Cabrillo 3.0 value");
   }
 
-  void ReadQso(size_t line, std::string_view after_tag,
-               std::string_view value) {
+  void ReadQso(size_t line, std::string_view after_tag) {
     CabrilloQso qso;
     qso.line = line;
     // A line the plug-in wrote is read by its layout, so that an empty
@@ -171,6 +170,7 @@ class Reader {
       }
     } else {
       qso.fields = {};  // what the layout read before it failed
+      const std::string_view value = TrimAscii(after_tag);
       std::array<std::string_view, 12> token;
       size_t count = 0;
       size_t pos = 0;

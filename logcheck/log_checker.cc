@@ -2,6 +2,7 @@
 #include "logcheck/log_checker.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -314,17 +315,19 @@ void FindRepeats(const FinishedLog& log, Findings* findings) {
   const std::string place_name = PlaceName(log.format);
   std::vector<uint32_t> order;
   order.reserve(qsos.size());
+  bool in_time_order = true;
+  int64_t last_minute = INT64_MIN;
   for (size_t i = 0; i < qsos.size(); ++i) {
-    if (!findings->listed(i) && qsos[i].dated()) {
-      order.push_back(static_cast<uint32_t>(i));
-    }
+    if (findings->listed(i) || !qsos[i].dated()) continue;
+    order.push_back(static_cast<uint32_t>(i));
+    in_time_order = in_time_order && qsos[i].utc_minute >= last_minute;
+    last_minute = qsos[i].utc_minute;
   }
-  const auto earlier = [&](uint32_t a, uint32_t b) {
-    return qsos[a].utc_minute < qsos[b].utc_minute;
-  };
   // A log is written in time order; only one that is not pays for a sort.
-  if (!std::is_sorted(order.begin(), order.end(), earlier)) {
-    std::stable_sort(order.begin(), order.end(), earlier);
+  if (!in_time_order) {
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return qsos[a].utc_minute < qsos[b].utc_minute;
+    });
   }
   TourIndex tours(qsos);
   for (size_t k = 0; k < order.size() && k < TourIndex::kAhead; ++k) {
