@@ -275,7 +275,7 @@ bool HasAdifSpecifier(std::string_view text) {
   return false;
 }
 
-// A Cabrillo tag line that only a log has: START-OF-LOG: or QSO:.
+// A Cabrillo tag line that only a log has: its start tag or a QSO line.
 bool HasCabrilloLine(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {

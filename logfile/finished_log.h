@@ -22,8 +22,8 @@ enum class LogFormat { kCabrillo, kAdif };
 // and the tests). The reader finds the form faults; the rules over a whole
 // log (logcheck) add the others.
 enum class FindingKind {
-  kNoStartOfLog,   // START-OF-LOG: is not the first line
-  kNoEndOfLog,     // END-OF-LOG: is not the last line
+  kNoStartOfLog,   // the Cabrillo start tag is not the first line
+  kNoEndOfLog,     // the Cabrillo end tag is not the last line
   kNoCallsign,     // no CALLSIGN: line, or an empty one
   kBadCategory,    // a CATEGORY-... value Cabrillo 3.0 does not list
   kBadLine,        // a line that is neither a tag, the title nor a QSO
@@ -134,7 +134,7 @@ inline constexpr size_t kLogHeadSize = 64 * 1024;
 bool MayBeLog(std::string_view head, std::string* why);
 
 // Reads `text`. The format is told by the content where it is plain (a
-// START-OF-LOG: line, ADIF tags with <EOR>), else by the extension of
+// kStartOfLogTag line, ADIF tags with <EOR>), else by the extension of
 // `file_name` (.adi/.adif ADIF, anything else Cabrillo). Returns false with
 // `error` when the bytes are not a log in either form (the plug-in's own
 // "err.txt" included). `log` must be fresh. May throw std::bad_alloc.
