@@ -67,10 +67,11 @@ TEST(CabrilloReaderTest, ReadsThePluginsLinesByTheirLayout) {
     std::vector<std::string> lines;
     AddCabrilloQso(&lines, c.own_call, c.call, 3512, "CW", c.time, c.rst_sent,
                    "MW", "599", "RA");
+    // The QSOs are views of the text, which outlives them here.
+    const std::string text = "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\n" +
+                             lines[0] + "END-OF-LOG:\r\n";
     RecordingSink sink;
-    ReadCabrillo("START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\n" + lines[0] +
-                     "END-OF-LOG:\r\n",
-                 &sink);
+    ReadCabrillo(text, &sink);
     ASSERT_EQ(sink.qsos.size(), 1u);
     const CabrilloQso& qso = sink.qsos[0];
     EXPECT_EQ(Fields(qso), c.fields);
@@ -114,10 +115,11 @@ TEST(CabrilloReaderTest, OtherLoggersLinesByTheirFields) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
+    const std::string text = std::string("START-OF-LOG: 3.0\nCALLSIGN: "
+                                         "QQ1AAA\n") +
+                             c.line + "\nEND-OF-LOG:\n";
     RecordingSink sink;
-    ReadCabrillo(std::string("START-OF-LOG: 3.0\nCALLSIGN: QQ1AAA\n") +
-                     c.line + "\nEND-OF-LOG:\n",
-                 &sink);
+    ReadCabrillo(text, &sink);
     ASSERT_EQ(sink.qsos.size(), 1u);
     const CabrilloQso& qso = sink.qsos[0];
     EXPECT_EQ(qso.columns_known, c.columns_known);
