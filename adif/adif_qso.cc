@@ -1,59 +1,20 @@
 // Turns one ADIF record into the QSO arguments that the host hands the plug-in.
 #include "adif/adif_qso.h"
 
+#include "base/ascii.h"
+#include "contest/band_plan.h"
+
 namespace stats::adif {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  const char* kBlanks = " \t\r\n\v\f";
-  size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
-}
-
 std::string UpperTrimmed(std::string_view text) {
-  std::string upper(Trim(text));
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllDigits(std::string_view text) {
-  for (char c : text) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
+  return AsciiUpper(TrimAscii(text));
 }
 
 int Number(std::string_view digits) {
   int value = 0;
   for (char c : digits) value = value * 10 + (c - '0');
   return value;
-}
-
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Days from 1 January 1970 in the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int year, int month, int day) {
-  int64_t y = month <= 2 ? year - 1 : year;
-  int64_t era = (y >= 0 ? y : y - 399) / 400;
-  int64_t year_of_era = y - era * 400;
-  int64_t day_of_year =
-      (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  int64_t day_of_era =
-      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + day_of_era - 719468;
 }
 
 const std::string* FirstOf(const std::vector<AdifField>& fields,
@@ -70,66 +31,39 @@ std::string FieldText(const AdifRecord& record, std::string_view name) {
   return data != nullptr ? *data : std::string();
 }
 
-// The ADIF band ranges, in Hz, with the host's names for them.
-struct BandRange {
-  uint32_t low_hz;
-  uint32_t high_hz;
-  const char* band;
-};
-
-constexpr BandRange kBandRanges[] = {
-    {1800000, 2000000, "160"},        {3500000, 4000000, "80"},
-    {5060000, 5450000, "60"},         {7000000, 7300000, "40"},
-    {10100000, 10150000, "30"},       {14000000, 14350000, "20"},
-    {18068000, 18168000, "17"},       {21000000, 21450000, "15"},
-    {24890000, 24990000, "12"},       {28000000, 29700000, "10"},
-    {50000000, 54000000, "6"},        {70000000, 71000000, "4"},
-    {144000000, 148000000, "2"},      {222000000, 225000000, "1.25"},
-    {420000000, 450000000, "70cm"},   {902000000, 928000000, "33cm"},
-    {1240000000, 1300000000, "23cm"},
-};
-
 }  // namespace
 
 DateTime QsoDateTime(std::string_view qso_date, std::string_view time_on) {
   const DateTime invalid{0.0, kDateTimeInvalid};
-  std::string_view date = Trim(qso_date);
-  std::string_view time = Trim(time_on);
+  std::string_view date = TrimAscii(qso_date);
+  std::string_view time = TrimAscii(time_on);
   if (date.size() != 8 || !AllDigits(date)) return invalid;
   if ((time.size() != 4 && time.size() != 6) || !AllDigits(time)) {
     return invalid;
   }
-  int year = Number(date.substr(0, 4));
-  int month = Number(date.substr(4, 2));
-  int day = Number(date.substr(6, 2));
-  int hour = Number(time.substr(0, 2));
-  int minute = Number(time.substr(2, 2));
-  int second = time.size() == 6 ? Number(time.substr(4, 2)) : 0;
-  if (year < 100 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
-      second > 59) {
-    return invalid;
-  }
-  int64_t days = DaysFromCivil(year, month, day) - DaysFromCivil(1899, 12, 30);
-  double fraction = (hour * 3600 + minute * 60 + second) / 86400.0;
-  DateTime result;
-  // Before the epoch the whole part still counts days and the fraction is
-  // still the time of day, so the fraction moves away from zero.
-  result.day_count = days >= 0 ? static_cast<double>(days) + fraction
-                               : static_cast<double>(days) - fraction;
-  result.status = kDateTimeValid;
-  return result;
+  CalendarTime moment;
+  moment.year = Number(date.substr(0, 4));
+  moment.month = Number(date.substr(4, 2));
+  moment.day = Number(date.substr(6, 2));
+  moment.hour = Number(time.substr(0, 2));
+  moment.minute = Number(time.substr(2, 2));
+  moment.second = time.size() == 6 ? Number(time.substr(4, 2)) : 0;
+  return DateTimeOfCalendar(moment);
 }
 
 bool FrequencyHz(std::string_view mhz, uint32_t* hz) {
-  std::string_view text = Trim(mhz);
+  std::string_view text = TrimAscii(mhz);
   size_t point = text.find('.');
   std::string_view whole = text.substr(0, point);
   std::string_view fraction = point == std::string_view::npos
                                   ? std::string_view()
                                   : text.substr(point + 1);
   if (whole.empty() && fraction.empty()) return false;
-  if (!AllDigits(whole) || !AllDigits(fraction)) return false;
+  // Either part may be empty (".5", "14."), not both.
+  if ((!whole.empty() && !AllDigits(whole)) ||
+      (!fraction.empty() && !AllDigits(fraction))) {
+    return false;
+  }
   // Integer arithmetic on the digits, so 3.512999 is 3512999 Hz exactly.
   uint64_t value = 0;
   for (char c : whole) {
@@ -148,27 +82,20 @@ bool FrequencyHz(std::string_view mhz, uint32_t* hz) {
 }
 
 std::string HostBand(std::string_view adif_band) {
-  std::string band(Trim(adif_band));
+  std::string band(TrimAscii(adif_band));
   size_t unit = band.size();
-  while (unit > 0 && !IsDigit(band[unit - 1]) && band[unit - 1] != '.') {
+  while (unit > 0 && !IsAsciiDigit(band[unit - 1]) && band[unit - 1] != '.') {
     --unit;
   }
   std::string_view number = std::string_view(band).substr(0, unit);
   std::string suffix = UpperTrimmed(std::string_view(band).substr(unit));
-  bool numeric = !number.empty() && IsDigit(number.front()) &&
+  bool numeric = !number.empty() && IsAsciiDigit(number.front()) &&
                  number.find_first_not_of("0123456789.") == std::string::npos;
   if (!numeric) return band;
   if (suffix == "M") return std::string(number);
   if (suffix == "CM") return std::string(number) + "cm";
   if (suffix == "MM") return std::string(number) + "mm";
   return band;
-}
-
-std::string BandOfFrequency(uint32_t hz) {
-  for (const BandRange& range : kBandRanges) {
-    if (hz >= range.low_hz && hz <= range.high_hz) return range.band;
-  }
-  return std::string();
 }
 
 std::string HostMode(std::string_view mode, std::string_view submode) {
@@ -212,7 +139,7 @@ AdifQso MapQso(const AdifLog& log, const AdifRecord& record,
       QsoDateTime(FieldText(record, "QSO_DATE"), FieldText(record, "TIME_ON"));
   if (!FrequencyHz(FieldText(record, "FREQ"), &qso.freq_hz)) qso.freq_hz = 0;
   qso.band = HostBand(FieldText(record, "BAND"));
-  if (qso.band.empty()) qso.band = BandOfFrequency(qso.freq_hz);
+  if (qso.band.empty()) qso.band = std::string(BandOfHz(qso.freq_hz));
   return qso;
 }
 

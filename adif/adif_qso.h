@@ -12,10 +12,10 @@
 namespace stats::adif {
 
 // QSO_DATE "YYYYMMDD" and TIME_ON "HHMM" or "HHMMSS" (UTC). Blanks around
-// either are ignored. Returns the host's date-time of that moment (status
-// valid), or status invalid and day count 0 when either is missing, malformed, not a calendar
-// date (20110229) or outside the years 100 to 9999 that the host's date type
-// can hold.
+// either are ignored. Returns DateTimeOfCalendar of that moment: status
+// invalid and day count 0 when either is missing, malformed, not a calendar
+// date (20110229) or outside the years 100 to 9999 that the host's date
+// type can hold.
 DateTime QsoDateTime(std::string_view qso_date, std::string_view time_on);
 
 // FREQ, a decimal number of MHz ("14.025"), in Hz rounded to the nearest Hz
@@ -31,10 +31,6 @@ bool FrequencyHz(std::string_view mhz, uint32_t* hz);
 // surrounding blanks.
 std::string HostBand(std::string_view adif_band);
 
-// The host's band text of a frequency in one of the ADIF band ranges
-// (3512000 Hz gives "80"), or an empty text outside them.
-std::string BandOfFrequency(uint32_t hz);
-
 // The host's mode name from MODE and SUBMODE, both upper-cased: CW, SSB and
 // RTTY stand for themselves whatever the submode (USB, LSB, PCW); otherwise
 // the submode when there is one, else the mode; PSK63 and PSK31 become the
@@ -47,7 +43,7 @@ struct AdifQso {
   std::string my_call;    // own call (OwnCall)
   std::string call;       // CALL
   std::string prefix;     // PFX
-  std::string band;       // HostBand(BAND), else BandOfFrequency(FREQ)
+  std::string band;       // HostBand(BAND), else BandOfHz(FREQ)
   std::string mode;       // HostMode(MODE, SUBMODE)
   std::string rst_sent;   // RST_SENT
   std::string rst_rcvd;   // RST_RCVD

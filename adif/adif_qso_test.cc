@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "contest/band_plan.h"
 #include "gtest/gtest.h"
 
 namespace stats::adif {
@@ -122,16 +123,6 @@ TEST(HostQsoTest, BandLosesItsMetreUnit) {
     SCOPED_TRACE(c.adif);
     EXPECT_EQ(HostBand(c.adif), c.host);
   }
-}
-
-TEST(HostQsoTest, FrequencyNamesTheBandWhenBandIsMissing) {
-  EXPECT_EQ(BandOfFrequency(1838000), "160");
-  EXPECT_EQ(BandOfFrequency(3512999), "80");
-  EXPECT_EQ(BandOfFrequency(7300000), "40");   // upper edge included
-  EXPECT_EQ(BandOfFrequency(28000000), "10");  // lower edge included
-  EXPECT_EQ(BandOfFrequency(432100000), "70cm");
-  EXPECT_EQ(BandOfFrequency(4500000), "");  // between bands
-  EXPECT_EQ(BandOfFrequency(0), "");
 }
 
 TEST(HostQsoTest, ModeAndSubmodeGiveTheHostModeName) {
@@ -268,7 +259,7 @@ TEST(HostQsoTest, SampleLogIsAUsableContestLog) {
     EXPECT_EQ(qso.my_call, "QQ1AAA");
     EXPECT_EQ(qso.call.compare(0, 2, "QQ"), 0);
     EXPECT_EQ(qso.time.status, kDateTimeValid);
-    EXPECT_EQ(BandOfFrequency(qso.freq_hz), qso.band);
+    EXPECT_EQ(BandOfHz(qso.freq_hz), qso.band);
     bands.insert(qso.band);
     modes.insert(qso.mode);
     bool contest_mode =

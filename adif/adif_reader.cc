@@ -1,35 +1,13 @@
 // Reads an ADIF log (the .adi text form) into header fields and QSO records.
 #include "adif/adif_reader.h"
 
+#include "base/ascii.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace stats::adif {
 namespace {
-
-// ASCII only: cp1251 letters in a name are kept as written.
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = AsciiUpper(c);
-  return upper;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
-         c == '\f';
-}
 
 // Parses a plain decimal length; refuses signs, blanks and empty text.
 AdifErrorKind ParseLength(std::string_view digits, size_t* length) {
@@ -80,7 +58,7 @@ class Parser {
     // starts with a tag may still carry header fields up to an <EOH>.
     size_t first = 0;
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") first = 3;
-    while (first < text_.size() && IsBlank(text_[first])) ++first;
+    while (first < text_.size() && IsAsciiBlank(text_[first])) ++first;
     in_header_ = first < text_.size() && text_[first] != '<';
 
     size_t pos = 0;
@@ -96,11 +74,11 @@ class Parser {
       std::string_view tag = text_.substr(open + 1, close - open - 1);
       size_t colon = tag.find(':');
       std::string_view name = tag.substr(0, colon);
-      if (name.empty() || IsBlank(name.front()) || IsBlank(name.back())) {
+      if (name.empty() || IsAsciiBlank(name.front()) || IsAsciiBlank(name.back())) {
         return Fail(AdifErrorKind::kBadName, open, name);
       }
-      bool is_eoh = EqualsIgnoringCase(name, "EOH");
-      bool is_eor = EqualsIgnoringCase(name, "EOR");
+      bool is_eoh = EqualsIgnoringAsciiCase(name, "EOH");
+      bool is_eor = EqualsIgnoringAsciiCase(name, "EOR");
       if (is_eoh || is_eor) {
         if (colon != std::string_view::npos) {
           return Fail(AdifErrorKind::kMarkerWithLength, open, name);
@@ -192,7 +170,7 @@ class Parser {
 const std::string* FindAdifField(const std::vector<AdifField>& fields,
                                  std::string_view name) {
   for (const AdifField& field : fields) {
-    if (EqualsIgnoringCase(field.name, name)) return &field.data;
+    if (EqualsIgnoringAsciiCase(field.name, name)) return &field.data;
   }
   return nullptr;
 }

@@ -13,10 +13,11 @@
 
 #include "bench/realistic_log.h"
 #include "cabrillo/cabrillo_writer.h"
-#include "logcheck/log_checker.h"
-#include "logcheck/log_reader.h"
+#include "contest/qso_arguments.h"
 #include "contest/qso_table.h"
 #include "contest/scoring.h"
+#include "logcheck/log_checker.h"
+#include "logfile/finished_log.h"
 
 namespace stats {
 namespace {
@@ -98,9 +99,9 @@ void BM_LogcheckCabrillo(benchmark::State& state) {
   const size_t qso_count = static_cast<size_t>(state.range(0));
   const std::string& path = LogFile(qso_count);
   for (auto _ : state) {
-    logcheck::LoadedLog log;
-    logcheck::ReadError error;
-    if (!logcheck::ReadLog(ReadWhole(path), path, &log, &error)) {
+    logfile::FinishedLog log;
+    logfile::ReadError error;
+    if (!logfile::ReadFinishedLog(ReadWhole(path), path, &log, &error)) {
       state.SkipWithError(error.message.c_str());
       break;
     }
@@ -123,30 +124,23 @@ BENCHMARK(BM_LogcheckCabrillo)
 // its tests hold the tally to this pass's result.
 void BM_PluginTableOnly(benchmark::State& state) {
   const size_t qso_count = static_cast<size_t>(state.range(0));
-  logcheck::LoadedLog log;
-  logcheck::ReadError error;
-  if (!logcheck::ReadLog(ReadWhole(LogFile(qso_count)), "x.cbr", &log,
-                         &error)) {
+  logfile::FinishedLog log;
+  logfile::ReadError error;
+  if (!logfile::ReadFinishedLog(ReadWhole(LogFile(qso_count)), "x.cbr", &log,
+                                &error)) {
     state.SkipWithError(error.message.c_str());
     return;
   }
   std::string extra;
   for (auto _ : state) {
     QsoTable table;
-    for (const logcheck::LogQso& q : log.qsos) {
+    for (const logfile::LogQso& q : log.qsos) {
       extra = std::to_string(q.place);
-      QsoRecordView view;
-      view.call = q.call;
-      view.extra = extra;
-      view.band = q.band;
-      view.mode = q.contest_mode;
-      view.rst_rcvd = q.rst_rcvd;
-      view.rst_sent = q.rst_sent;
-      view.exch_rcvd = view.mult = q.exch_rcvd;
-      view.exch_sent = q.exch_sent;
-      view.freq_khz = q.freq_khz;
-      view.time = q.when;
-      table.Admit(view);
+      const QsoArguments host = ReadQsoArguments(
+          q.my_call, q.call, q.when, static_cast<uint32_t>(q.freq_khz) * 1000u,
+          q.host_mode, q.rst_sent, q.rst_rcvd, q.exch_sent, q.exch_rcvd,
+          q.prefix, extra, q.band);
+      table.Admit(host.record);
     }
     benchmark::DoNotOptimize(ScoreLog(table).score());
   }

@@ -6,12 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "cabrillo/cabrillo_format.h"
 #include "contest/contest_rules.h"
 
 namespace stats {
 namespace {
 
-constexpr char kLineEnd[] = "\r\n";
+constexpr const char* kLineEnd = kCabrilloLineEnd;
 constexpr char kCabrilloExtension[] = ".cbr";
 // The new log is written beside the old one under this extension and moved
 // over it only when complete. It is as long as ".cbr", so the temporary name
@@ -60,16 +61,16 @@ std::string HeaderText(const StationSettings& settings,
   const auto add = [&header](std::string_view tag, std::string_view value) {
     header.append(tag).append(value).append(kLineEnd);
   };
-  add("START-OF-LOG: 3.0", "");
+  add(std::string(kStartOfLogTag) + ": ", kCabrilloVersion);
   // The contest is named by its title alone; the log has no CONTEST tag.
   add(kContestTitle, "");
-  add("CALLSIGN: ", OneLine(settings.callsign));
+  add(std::string(kCallsignTag) + ": ", OneLine(settings.callsign));
   add("CATEGORY-OPERATOR: ", OneLine(settings.category_operator));
   add("CATEGORY-BAND: ", OneLine(settings.category_band));
   add("CATEGORY-POWER: ", OneLine(settings.category_power));
   add("CATEGORY-OVERLAY: ", OneLine(settings.category_overlay));
   add("LOCATION: ", OneLine(settings.location));
-  add("CLAIMED-SCORE: ", std::to_string(claimed_score));
+  add(std::string(kClaimedScoreTag) + ": ", std::to_string(claimed_score));
   add("CLUB: ", OneLine(settings.club));
   add("CREATED-BY: MixW ", "");
   add("EMAIL: ", OneLine(settings.email));
@@ -104,7 +105,7 @@ FileError WriteLogFile(Platform* platform, const std::string& path,
   for (size_t i = 0; ok && i < qso_lines.size(); ++i) {
     ok = file->Append(qso_lines[i]);
   }
-  ok = ok && file->Append("END-OF-LOG:\r\n");
+  ok = ok && file->Append(std::string(kEndOfLogTag) + ":" + kLineEnd);
   // Close even after a failure, so the partial file can be removed.
   file->Close();
   error = file->error();
@@ -114,34 +115,35 @@ FileError WriteLogFile(Platform* platform, const std::string& path,
 
 }  // namespace
 
-std::string_view CabrilloModeCode(ContestMode mode) {
-  if (IsPsk63(mode)) return "PM";
-  return mode == ContestMode::kSsb ? "PH" : "CW";
-}
-
 void AddCabrilloQso(std::vector<std::string>* qso_lines,
                     std::string_view own_call, std::string_view call,
                     int32_t freq_khz, std::string_view mode_code,
                     const DateTime& time, std::string_view rst_sent,
                     std::string_view exch_sent, std::string_view rst_rcvd,
                     std::string_view exch_rcvd) {
-  // "QSO: %5i %2s %s %-13s %-3s %-6s %-13s %-3s %s\r\n"
-  std::string line = "QSO: ";
-  AppendRightAligned(&line, std::to_string(freq_khz), 5);
+  // kPluginQsoLayout: "QSO: %5i %2s %s %-13s %-3s %-6s %-13s %-3s %s\r\n",
+  // the date and time being one text.
+  const auto width = [](CabrilloColumn column) {
+    return kPluginQsoLayout[static_cast<size_t>(column)].width;
+  };
+  std::string line = std::string(kQsoTag) + ": ";
+  AppendRightAligned(&line, std::to_string(freq_khz),
+                     width(CabrilloColumn::kFreq));
   line += ' ';
-  AppendRightAligned(&line, OneLine(mode_code), 2);
+  AppendRightAligned(&line, OneLine(mode_code), width(CabrilloColumn::kMode));
   line += ' ';
   line.append(FormatQsoTimeStamp(time));
   line += ' ';
-  AppendLeftAligned(&line, OneLine(own_call), 13);
+  AppendLeftAligned(&line, OneLine(own_call), width(CabrilloColumn::kOwnCall));
   line += ' ';
-  AppendLeftAligned(&line, OneLine(rst_sent), 3);
+  AppendLeftAligned(&line, OneLine(rst_sent), width(CabrilloColumn::kRstSent));
   line += ' ';
-  AppendLeftAligned(&line, OneLine(exch_sent), 6);
+  AppendLeftAligned(&line, OneLine(exch_sent),
+                    width(CabrilloColumn::kExchSent));
   line += ' ';
-  AppendLeftAligned(&line, OneLine(call), 13);
+  AppendLeftAligned(&line, OneLine(call), width(CabrilloColumn::kCall));
   line += ' ';
-  AppendLeftAligned(&line, OneLine(rst_rcvd), 3);
+  AppendLeftAligned(&line, OneLine(rst_rcvd), width(CabrilloColumn::kRstRcvd));
   line += ' ';
   line.append(OneLine(exch_rcvd));
   line.append(kLineEnd);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cabrillo/cabrillo_format.h"
 #include "cabrillo/station_settings.h"
 #include "platform/platform.h"
 #include "contest/contest_rules.h"
@@ -16,9 +17,6 @@
 namespace stats {
 
 inline constexpr char kCabrilloExtraHeaderPath[] = "cabrillo.ini";
-
-// "CW", "PM" (the PSK63 mode, by either of the host's names) or "PH" (SSB).
-std::string_view CabrilloModeCode(ContestMode mode);
 
 // Formats one QSO line (ending in CR LF) with `own_call` in its own-call
 // column and appends it to `qso_lines`.

@@ -21,4 +21,11 @@ bool IsValidExchange(std::string_view exchange) {
   return false;
 }
 
+Admission AdmissionOf(bool is_contest_mode, std::string_view exch_sent,
+                      std::string_view exch_rcvd) {
+  if (!is_contest_mode) return Admission::kNoContestMode;
+  if (exch_sent.empty() || exch_rcvd.empty()) return Admission::kNoExchange;
+  return Admission::kAdmitted;
+}
+
 }  // namespace stats

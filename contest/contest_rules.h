@@ -42,6 +42,13 @@ inline constexpr std::array<std::string_view, 35> kDistrictCodes = {
 // bytes, case-sensitive, nothing trimmed).
 bool IsValidExchange(std::string_view exchange);
 
+// Whether the plug-in takes a QSO into its table: in a contest mode, with a
+// sent and a received exchange (any non-empty text; a wrong code is still
+// taken, and counts as a multiplier of its own). The mode is asked first.
+enum class Admission { kAdmitted, kNoContestMode, kNoExchange };
+Admission AdmissionOf(bool is_contest_mode, std::string_view exch_sent,
+                      std::string_view exch_rcvd);
+
 // The number of exchange fields of the contest.
 inline constexpr int kExchangeCount = 1;
 

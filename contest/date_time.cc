@@ -96,6 +96,29 @@ DateTime FromCalendarTime(const CalendarTime& time) {
   return value;
 }
 
+bool IsCalendarTime(const CalendarTime& t) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.year < 100 || t.year > 9999 || t.month < 1 || t.month > 12 ||
+      t.day < 1) {
+    return false;
+  }
+  const bool leap =
+      (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  const int days_in_month = t.month == 2 && leap ? 29 : kDays[t.month - 1];
+  return t.day <= days_in_month && t.hour >= 0 && t.hour <= 23 &&
+         t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
+}
+
+DateTime DateTimeOfCalendar(const CalendarTime& time) {
+  if (!IsCalendarTime(time)) return DateTime{0.0, kDateTimeInvalid};
+  return FromCalendarTime(time);
+}
+
+int64_t UtcMinuteOf(const CalendarTime& t) {
+  return DaysFromCivil(t.year, t.month, t.day) * 24 * 60 + t.hour * 60 +
+         t.minute;
+}
+
 std::string FormatQsoTimeStamp(const DateTime& value) {
   CalendarTime t;
   if (!ToCalendarTime(value, &t)) return std::string();

@@ -46,8 +46,23 @@ struct CalendarTime {
 // 31 December 9999 (the range of the OLE date conversion).
 bool ToCalendarTime(const DateTime& value, CalendarTime* out);
 
-// The inverse for whole seconds; used by the tests and the benchmarks.
+// The inverse for whole seconds, without checks; used where the calendar
+// time is known to be real (the tests, the benchmarks).
 DateTime FromCalendarTime(const CalendarTime& time);
+
+// True iff `time` is a real moment the host's date type can hold: a date of
+// the Gregorian calendar (20120229 is, 20110229 is not) in the years 100 to
+// 9999, hour 0-23, minute and second 0-59.
+bool IsCalendarTime(const CalendarTime& time);
+
+// Reads a moment given by its calendar fields (a log's date and time).
+// Returns the host's date-time of that moment, status valid, when
+// IsCalendarTime holds; else status invalid and day count 0.
+DateTime DateTimeOfCalendar(const CalendarTime& time);
+
+// Whole minutes since 1970-01-01 00:00 UTC (negative before), seconds
+// dropped. REQUIRES: IsCalendarTime(time).
+int64_t UtcMinuteOf(const CalendarTime& time);
 
 // The proleptic Gregorian calendar by days since 1 January 1970: the day of
 // a date, and the date of a day.

@@ -97,5 +97,51 @@ TEST(DateTimeTest, CalendarRoundTrip) {
   }
 }
 
+// A log's calendar fields read straight into the host's date-time: a real
+// moment is the same value FromCalendarTime makes, anything else invalid.
+TEST(DateTimeTest, CalendarFieldsReadIntoTheHostsValue) {
+  struct Case {
+    const char* what;
+    CalendarTime time;
+    bool valid;
+    int64_t utc_minute;  // when valid
+  };
+  const Case kCases[] = {
+      {"contest day", {2012, 3, 3, 14, 5, 12}, true, 22179725},
+      {"leap day", {2012, 2, 29, 0, 0, 0}, true, 22174560},
+      {"no leap day in 2011", {2011, 2, 29, 0, 0, 0}, false, 0},
+      {"no leap day in 1900", {1900, 2, 29, 0, 0, 0}, false, 0},
+      {"leap day in 2000", {2000, 2, 29, 23, 59, 59}, true, 15864479},
+      // Before 1970 the minutes count back; the moment is real all the same.
+      {"1969-12-31 23:59", {1969, 12, 31, 23, 59, 0}, true, -1},
+      {"hour 24", {2012, 3, 3, 24, 0, 0}, false, 0},
+      {"minute 60", {2012, 3, 3, 14, 60, 0}, false, 0},
+      {"month 13", {2012, 13, 1, 0, 0, 0}, false, 0},
+      {"day 0", {2012, 3, 0, 0, 0, 0}, false, 0},
+      {"year 99", {99, 12, 31, 0, 0, 0}, false, 0},
+      {"year 10000", {10000, 1, 1, 0, 0, 0}, false, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IsCalendarTime(c.time), c.valid);
+    const DateTime value = DateTimeOfCalendar(c.time);
+    if (!c.valid) {
+      EXPECT_EQ(value.status, kDateTimeInvalid);
+      EXPECT_EQ(value.day_count, 0.0);
+      continue;
+    }
+    EXPECT_EQ(value.status, kDateTimeValid);
+    const DateTime expected = FromCalendarTime(c.time);
+    EXPECT_EQ(std::memcmp(&value.day_count, &expected.day_count,
+                          sizeof value.day_count),
+              0);
+    EXPECT_EQ(UtcMinuteOf(c.time), c.utc_minute);
+    CalendarTime back;
+    ASSERT_TRUE(ToCalendarTime(value, &back));
+    EXPECT_EQ(back.year, c.time.year);
+    EXPECT_EQ(back.minute, c.time.minute);
+  }
+}
+
 }  // namespace
 }  // namespace stats

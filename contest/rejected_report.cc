@@ -28,7 +28,7 @@ void RejectedReport::Start(std::string_view my_call) {
   if (file_) file_->Close();
   file_ = platform_->NewWritableFile(kRejectedReportPath, nullptr);
   std::string header = kContestTitle;
-  header.append(" TEST UBN file ");
+  header.append(kRejectedReportTitleTail);
   header.append(my_call);
   header.append("\n\n");
   WriteText(header);

@@ -12,6 +12,8 @@
 namespace stats {
 
 inline constexpr char kRejectedReportPath[] = "err.txt";
+// The report's first line is kContestTitle, this text and the own call.
+inline constexpr char kRejectedReportTitleTail[] = " TEST UBN file ";
 inline constexpr char kReasonNoContestMode[] = " No contest mode \n";
 inline constexpr char kReasonNoExchange[] = "No RX number\n";
 

@@ -80,12 +80,7 @@ LogScore ScoreLog(const QsoTable& table) {
     if (qso.record.call.empty()) return;
     BandTally& tally = by_id[qso.band_id];
     ++tally.qsos;
-    switch (qso.record.mode) {
-      case ContestMode::kBpsk63: ++tally.bpsk63; break;
-      case ContestMode::kCw: ++tally.cw; break;
-      case ContestMode::kSsb: ++tally.ssb; break;
-      case ContestMode::kBpsk62: break;  // scored, but in no mode column
-    }
+    CountInModeColumn(qso.record.mode, &tally);
     if (qso.mult_id != QsoTable::kNoMult) ++start[qso.band_id + 1];
   });
   for (size_t b = 0; b < band_count; ++b) start[b + 1] += start[b];
@@ -109,7 +104,7 @@ LogScore ScoreLog(const QsoTable& table) {
   for (uint32_t band_id : score.band_order) {
     BandTally tally = by_id[band_id];
     tally.band = table.band_text(band_id);
-    tally.points = 3 * tally.new_codes + tally.qsos;
+    tally.points = BandPoints(tally.qsos, tally.new_codes);
     score.points_total += tally.points;
     score.new_total += tally.new_codes;
     score.bpsk63_total += tally.bpsk63;

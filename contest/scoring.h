@@ -8,14 +8,35 @@
 #include <string_view>
 #include <vector>
 
+#include "contest/contest_rules.h"
 #include "contest/qso_table.h"
 
 namespace stats {
 
+// Every QSO is worth one point, and each multiplier ("NEW") of a band three
+// more.
+inline constexpr int32_t kPointsPerMultiplier = 3;
+constexpr int32_t BandPoints(int32_t qsos, int32_t multipliers) {
+  return kPointsPerMultiplier * multipliers + qsos;
+}
+
+// Counts one scored QSO in the result's mode columns of `tally` (a type
+// with `cw`, `bpsk63` and `ssb` counters). BPSK62 is scored but has no
+// column of its own.
+template <typename Tally>
+void CountInModeColumn(ContestMode mode, Tally* tally) {
+  switch (mode) {
+    case ContestMode::kCw: ++tally->cw; break;
+    case ContestMode::kBpsk63: ++tally->bpsk63; break;
+    case ContestMode::kSsb: ++tally->ssb; break;
+    case ContestMode::kBpsk62: break;
+  }
+}
+
 struct BandTally {
   std::string band;
   int32_t qsos = 0;    // QSOs of the band with a non-empty call
-  int32_t points = 0;  // 3 x new_codes + qsos
+  int32_t points = 0;  // BandPoints(qsos, new_codes)
   int32_t new_codes = 0;  // distinct non-empty multiplier texts ("NEW")
   int32_t bpsk63 = 0;
   int32_t cw = 0;

@@ -1,18 +1,18 @@
-// logcheck over any bytes: the log readers (Cabrillo and ADIF, chosen by the
-// content or by a file name from the first input byte), the checker and the
-// three report writers. Checks that the reports agree with the check, and
-// that the score logcheck tallies itself is the plug-in's own scoring of the
-// QSOs it takes, band by band.
+// logcheck over any bytes: the reader of finished logs (Cabrillo and ADIF,
+// chosen by the content or by a file name from the first input byte), the
+// checker and the three report writers. Checks that the reports agree with
+// the check, and that the score logcheck tallies itself is that of the
+// plug-in's own pass (ContestPlugin) over the same QSOs, band by band.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "contest/qso_table.h"
 #include "contest/scoring.h"
 #include "fuzz/fuzz_support.h"
 #include "logcheck/log_checker.h"
-#include "logcheck/log_reader.h"
 #include "logcheck/report_writers.h"
+#include "logfile/finished_log.h"
+#include "testing/plugin_pass.h"
 
 namespace stats {
 namespace fuzz {
@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = kFileNames[data[0] % 4];
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  logcheck::LoadedLog log;
-  logcheck::ReadError error;
-  if (!logcheck::ReadLog(text, name, &log, &error)) {
+  logfile::FinishedLog log;
+  logfile::ReadError error;
+  if (!logfile::ReadFinishedLog(text, name, &log, &error)) {
     Check(!error.message.empty(), "error", "a refused log without a message");
     Check(error.message.find('\n') == std::string::npos, "error",
           "the message is not one line");
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const logcheck::CheckReport report = logcheck::CheckLog(log);
 
   Check(report.qso_count == log.qsos.size(), "qso count");
-  Check(report.struck_count <= report.qso_count, "struck count");
+  Check(report.listed_count <= report.qso_count, "listed count");
   logcheck::Tally plugin, checked;
   for (size_t b = 0; b < report.bands.size(); ++b) {
     const logcheck::BandRow& row = report.bands[b];
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(checked.points == report.checked_score, "total",
         "band rows do not add up to the checked score");
   size_t last_place = 0;
-  for (const logcheck::Finding& f : report.findings) {
+  for (const logfile::Finding& f : report.findings) {
     Check(f.place >= 1 && f.place >= last_place, "findings", "out of order");
     last_place = f.place;
     Check(f.qso < static_cast<int64_t>(log.qsos.size()), "findings",
@@ -84,10 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "line end in text");
   }
   // The plug-in's own pass over the same QSOs.
-  QsoTable table;
-  std::vector<uint8_t> stored;
-  logcheck::PluginTable(log, &table, &stored);
-  const LogScore scored = ScoreLog(table);
+  const LogScore scored = PluginPassScore(log);
   Check(report.score == scored.score(), "plug-in", "score");
   Check(report.plugin_total.mults == scored.new_total, "plug-in", "mults");
   Check(report.bands.size() == scored.bands.size(), "plug-in", "band count");
@@ -106,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(report.checked_score == report.score, "clean", "scores differ");
   }
   for (size_t h = 1; h < report.hours.size(); ++h) {
-    Check(report.hours[h - 1].hour < report.hours[h].hour, "hours", "order");
+    Check(report.hours[h - 1].tour_hour < report.hours[h].tour_hour, "hours",
+          "order");
   }
 
   // Each finding is one line of the text report; the page has no script.

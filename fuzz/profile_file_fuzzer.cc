@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/posix_platform.h"
 #include "platform/profile_file.h"
@@ -60,16 +61,8 @@ std::string DecodeFileText(FuzzInput* in) {
   return text;
 }
 
-std::string ToUpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
-  return ToUpperAscii(a) == ToUpperAscii(b);
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 // Names that a profile line can carry unambiguously: printable ASCII, no
@@ -86,11 +79,12 @@ bool PlainName(std::string_view name, std::string_view forbidden) {
 // The blanks that the reader trims around names: blank, tab, VT, FF, ^Z.
 constexpr std::string_view kBlanks = " \t\v\f\x1a";
 
+bool IsProfileBlank(char c) {
+  return kBlanks.find(c) != std::string_view::npos;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
+  return TrimAscii(text, IsProfileBlank);
 }
 
 // Section and key names that the file seems to hold, found the plain way;
@@ -236,7 +230,7 @@ void RunOne(FuzzInput* in) {
             whole,
         "a written value reads back unchanged",
         "[" + section + "] " + key + "=" + value + "\n" + updated);
-  Check(ProfileGetString(updated, ToUpperAscii(section), ToUpperAscii(key),
+  Check(ProfileGetString(updated, AsciiUpper(section), AsciiUpper(key),
                          kAbsent, kSettingsBuffer) == whole,
         "names match without regard to case", updated);
   Check(ProfileGetString(updated, section, key, kAbsent, buffer) ==

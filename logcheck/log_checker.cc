@@ -2,14 +2,18 @@
 #include "logcheck/log_checker.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <utility>
 
+#include "base/ascii.h"
+#include "contest/qso_arguments.h"
 #include "contest/qso_table.h"
 #include "contest/scoring.h"
+#include "contest/tour_key.h"
 
 namespace stats::logcheck {
 namespace {
@@ -31,7 +35,8 @@ constexpr std::array<int8_t, 26 * 26> kCodeIndex = [] {
 }();
 static_assert(kDistrictCodes.size() <= 64, "the codes of a band fit a word");
 
-// The index of a district code (exactly two bytes, case-sensitive), or -1.
+// The index of a district code (exactly two bytes, case-sensitive, as
+// IsValidExchange), or -1.
 int CodeIndex(std::string_view code) {
   if (code.size() != 2) return -1;
   const unsigned first = static_cast<unsigned char>(code[0]) - 'A';
@@ -46,56 +51,32 @@ int32_t PopCount(uint64_t bits) {
   return count;
 }
 
-uint64_t Mix(uint64_t h, std::string_view text) {
-  // FNV-1a over the bytes, then the length, so "ab","c" differs from "a","bc".
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return (h ^ text.size()) * 1099511628211ull;
-}
-
-uint64_t Mix(uint64_t h, uint64_t value) {
-  return (h ^ value) * 1099511628211ull + (value >> 29);
-}
-
-// The fields that make a QSO the same as another: those of the Cabrillo
-// line, and for an ADIF record those of the plug-in's duplicate test.
-bool SameQso(const LogQso& a, const LogQso& b) {
-  return a.call == b.call && a.band_id == b.band_id && a.mode == b.mode &&
-         a.rst_rcvd == b.rst_rcvd && a.rst_sent == b.rst_sent &&
-         a.exch_rcvd == b.exch_rcvd && a.exch_sent == b.exch_sent &&
-         a.prefix == b.prefix && a.freq == b.freq && a.date == b.date &&
-         a.time == b.time && a.when.status == b.when.status &&
+// Two QSOs of one tour that are the same QSO logged twice: every field of
+// the Cabrillo line equal, and for an ADIF record those of the plug-in's
+// duplicate test too.
+bool IsExactRepeat(const LogQso& a, const LogQso& b) {
+  return a.call == b.call && a.band_id == b.band_id &&
+         a.mode_text == b.mode_text && a.rst_rcvd == b.rst_rcvd &&
+         a.rst_sent == b.rst_sent && a.exch_rcvd == b.exch_rcvd &&
+         a.exch_sent == b.exch_sent && a.prefix == b.prefix &&
+         a.freq_text == b.freq_text && a.date_text == b.date_text &&
+         a.time_text == b.time_text && a.when.status == b.when.status &&
          std::memcmp(&a.when.day_count, &b.when.day_count,
                      sizeof a.when.day_count) == 0;
 }
 
-// BPSK62 is the host's other name for BPSK63: one mode for the tour rule.
-int TourMode(ContestMode mode) {
-  return mode == ContestMode::kBpsk62 ? static_cast<int>(ContestMode::kBpsk63)
-                                      : static_cast<int>(mode);
+TourKey TourKeyOf(const LogQso& q) {
+  return MakeTourKey(q.call, q.band, q.contest_mode, q.utc_minute);
 }
 
-bool SameTour(const LogQso& a, const LogQso& b) {
-  return a.hour == b.hour &&
-         TourMode(a.contest_mode) == TourMode(b.contest_mode) &&
-         a.call == b.call && a.band_id == b.band_id;
-}
-
-uint64_t TourHash(const LogQso& q) {
-  uint64_t h = Mix(Mix(14695981039346656037ull, q.call), q.band_id);
-  h = Mix(Mix(h, static_cast<uint64_t>(TourMode(q.contest_mode))),
-          static_cast<uint64_t>(q.hour));
-  return h ^ (h >> 31);
-}
-
-// The QSOs of each tour (call, band, mode and clock hour), in file order:
-// an open-addressing table of each tour's first QSO and a chain through the
-// later ones.
+// The QSOs of each tour in the order they are added: an open-addressing
+// table of each tour's first QSO and a chain through the later ones.
 class TourIndex {
  public:
   static constexpr uint32_t kNone = UINT32_MAX;
   static constexpr size_t kAhead = 8;  // QSOs fetched ahead
 
-  TourIndex(const std::vector<LogQso>& qsos)
+  explicit TourIndex(const std::vector<LogQso>& qsos)
       : qsos_(qsos), next_(qsos.size(), kNone), last_(qsos.size(), kNone) {
     size_t capacity = 16;
     while (capacity < 2 * qsos.size()) capacity *= 2;
@@ -103,21 +84,20 @@ class TourIndex {
   }
 
   // Fetches the slot where QSO `i`'s look-up will begin, so that it is in
-  // the cache when Add(i) comes a few QSOs later.
-  void Prefetch(uint32_t i) {
-    const uint64_t hash = TourHash(qsos_[i]);
-    hashes_[i % hashes_.size()] = hash;
+  // the cache when Add(step, i) comes a few steps later.
+  void Prefetch(size_t step, uint32_t i) {
+    const uint64_t hash = TourHash(TourKeyOf(qsos_[i]));
+    hashes_[step % hashes_.size()] = hash;
 #if defined(__GNUC__)
     __builtin_prefetch(&slots_[hash & (slots_.size() - 1)], 1);
 #endif
   }
 
   // Adds QSO `i` to its tour. Returns the tour's first QSO, or kNone when
-  // `i` opens the tour. REQUIRES: Prefetch(i) came, and no Prefetch(j) for
-  // a j at least i + 2 x kAhead since.
-  uint32_t Add(uint32_t i) {
-    const LogQso& q = qsos_[i];
-    const uint64_t hash = hashes_[i % hashes_.size()];
+  // `i` opens the tour. REQUIRES: Prefetch(step, i) came, and no Prefetch
+  // for a step at least step + 2 x kAhead since.
+  uint32_t Add(size_t step, uint32_t i) {
+    const uint64_t hash = hashes_[step % hashes_.size()];
     // The hash's high half rides in the slot: a QSO is looked at only when
     // it matches, so a new tour costs no visit to other QSOs.
     const uint32_t tag = static_cast<uint32_t>(hash >> 32);
@@ -129,7 +109,8 @@ class TourIndex {
         last_[i] = i;
         return kNone;
       }
-      if (slot.tag == tag && SameTour(qsos_[slot.first], q)) {
+      if (slot.tag == tag &&
+          SameTour(TourKeyOf(qsos_[slot.first]), TourKeyOf(qsos_[i]))) {
         const uint32_t first = slot.first;
         next_[last_[first]] = i;
         last_[first] = i;
@@ -138,10 +119,11 @@ class TourIndex {
     }
   }
 
-  // The earlier QSO of the tour that begins with `first` equal to `i`.
+  // The QSO added before `i` to the tour that begins with `first` and
+  // equal to it, or kNone.
   uint32_t EarlierSame(uint32_t first, uint32_t i) const {
     for (uint32_t j = first; j != i && j != kNone; j = next_[j]) {
-      if (SameQso(qsos_[j], qsos_[i])) return j;
+      if (IsExactRepeat(qsos_[j], qsos_[i])) return j;
     }
     return kNone;
   }
@@ -185,23 +167,12 @@ class ScoreTally {
       band.in_list = true;
       list_.push_back(q.band_id);
     }
-    if (q.call.empty()) return;
+    if (q.call.empty()) return;  // the plug-in scores no QSO without a call
     ++band.qsos;
-    switch (q.contest_mode) {
-      case ContestMode::kCw:
-        ++band.modes.cw;
-        break;
-      case ContestMode::kBpsk63:
-        ++band.modes.bpsk63;
-        break;
-      case ContestMode::kSsb:
-        ++band.modes.ssb;
-        break;
-      case ContestMode::kBpsk62:
-        break;  // scored, but in no mode column
-    }
+    CountInModeColumn(q.contest_mode, &band.modes);
     if (!listed) ++band.checked_qsos;
-    const int code = CodeIndex(q.exch_rcvd);  // the multiplier text
+    // The multiplier is the received exchange (ReadQsoArguments).
+    const int code = CodeIndex(q.exch_rcvd);
     if (code >= 0) {
       const uint64_t bit = uint64_t{1} << code;
       band.codes |= bit;
@@ -226,20 +197,165 @@ class ScoreTally {
   std::set<std::pair<uint32_t, std::string_view>> others_;
 };
 
-bool PluginTakes(const LogQso& q, LogFormat format) {
-  if (format == LogFormat::kCabrillo && !q.complete) return false;
-  return q.is_contest_mode && !q.exch_sent.empty() && !q.exch_rcvd.empty();
+// True iff the plug-in takes the QSO when the host hands it over: a QSO
+// whose fields are known (the host handed those), admitted by the contest's
+// rule.
+bool PluginTakes(const LogQso& q) {
+  return q.columns_known &&
+         AdmissionOf(q.has_contest_mode, q.exch_sent, q.exch_rcvd) ==
+             Admission::kAdmitted;
 }
 
-std::string TourText(int64_t hour) {
+// The ADIF records the plug-in stores (1): a record may equal an earlier
+// one, which the plug-in's duplicate test refuses, so its own table decides.
+// (Each line of a Cabrillo log is a record of its own: the plug-in wrote one
+// line per stored record, so it stores every line it takes.)
+std::vector<uint8_t> AdifRecordsStored(const FinishedLog& log) {
+  std::vector<uint8_t> stored(log.qsos.size(), 0);
+  QsoTable table;
+  for (size_t i = 0; i < log.qsos.size(); ++i) {
+    const LogQso& q = log.qsos[i];
+    if (!PluginTakes(q)) continue;
+    const QsoArguments host = ReadQsoArguments(
+        q.my_call, q.call, q.when, static_cast<uint32_t>(q.freq_khz) * 1000u,
+        q.host_mode, q.rst_sent, q.rst_rcvd, q.exch_sent, q.exch_rcvd,
+        q.prefix, {}, q.band);
+    const size_t before = table.size();
+    table.Admit(host.record);
+    stored[i] = table.size() != before;
+  }
+  return stored;
+}
+
+// The findings of one check and the QSOs they list.
+class Findings {
+ public:
+  Findings(const FinishedLog& log)
+      : log_(log), found_(log.form_findings), listed_(log.qsos.size(), 0) {
+    for (const Finding& f : found_) {
+      if (f.qso >= 0 && f.lists_qso) listed_[static_cast<size_t>(f.qso)] = 1;
+    }
+  }
+
+  void Add(FindingKind kind, size_t i, std::string text,
+           size_t repeated_place = 0) {
+    Finding finding{kind, log_.qsos[i].place, std::move(text),
+                    static_cast<int64_t>(i)};
+    finding.repeated_place = repeated_place;
+    found_.push_back(std::move(finding));
+    listed_[i] = 1;
+  }
+  void AddAboutLog(FindingKind kind, size_t place, std::string text) {
+    found_.push_back(Finding{kind, place, std::move(text)});
+  }
+
+  bool listed(size_t i) const { return listed_[i] != 0; }
+  size_t listed_count() const {
+    return static_cast<size_t>(std::count(listed_.begin(), listed_.end(), 1));
+  }
+  std::vector<Finding> TakeInFileOrder() {
+    std::stable_sort(
+        found_.begin(), found_.end(),
+        [](const Finding& a, const Finding& b) { return a.place < b.place; });
+    return std::move(found_);
+  }
+
+ private:
+  const FinishedLog& log_;
+  std::vector<Finding> found_;
+  std::vector<uint8_t> listed_;
+};
+
+// Each QSO's own rules: a contest mode, two district codes.
+void CheckModesAndExchanges(const FinishedLog& log, Findings* findings) {
+  const bool cabrillo = log.format == LogFormat::kCabrillo;
+  for (size_t i = 0; i < log.qsos.size(); ++i) {
+    const LogQso& q = log.qsos[i];
+    if (!q.columns_known) continue;  // its fields are not known
+    if (!q.has_contest_mode) {
+      findings->Add(FindingKind::kBadMode, i,
+                    q.mode_text.empty()
+                        ? std::string("no mode")
+                        : "mode " + ShownText(q.mode_text) +
+                              " is not a contest mode (" +
+                              (cabrillo ? "CW, PM, PH" : "CW, BPSK63, SSB") +
+                              ")");
+    }
+    for (auto [text, what] : {std::pair(q.exch_sent, "sent"),
+                              std::pair(q.exch_rcvd, "received")}) {
+      if (text.empty()) {
+        findings->Add(FindingKind::kBadExchange, i,
+                      std::string(what) + " exchange is missing");
+      } else if (CodeIndex(text) < 0) {
+        findings->Add(FindingKind::kBadExchange, i,
+                      std::string(what) + " exchange " + ShownText(text) +
+                          " is not a district code");
+      }
+    }
+  }
+}
+
+std::string TourText(int64_t tour_hour) {
   int y = 0, m = 0, d = 0;
-  CivilFromDays(hour >= 0 ? hour / 24 : (hour - 23) / 24, &y, &m, &d);
-  const int h = static_cast<int>(((hour % 24) + 24) % 24);
+  CivilFromDays(tour_hour >= 0 ? tour_hour / 24 : (tour_hour - 23) / 24, &y,
+                &m, &d);
+  const int h = static_cast<int>(((tour_hour % 24) + 24) % 24);
   char text[128];
   std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02d:00-%02d:59",
                 static_cast<long long>(y), static_cast<long long>(m),
                 static_cast<long long>(d), h, h);
   return text;
+}
+
+// The repeats among the QSOs no other finding lists, taken in time order
+// (ties in file order): the earliest QSO of a tour stays, each later one is
+// listed, as an exact repeat of an equal earlier one or as a tour repeat.
+void FindRepeats(const FinishedLog& log, Findings* findings) {
+  const std::vector<LogQso>& qsos = log.qsos;
+  const std::string place_name = PlaceName(log.format);
+  std::vector<uint32_t> order;
+  order.reserve(qsos.size());
+  bool in_time_order = true;
+  int64_t last_minute = INT64_MIN;
+  for (size_t i = 0; i < qsos.size(); ++i) {
+    if (findings->listed(i) || !qsos[i].dated()) continue;
+    order.push_back(static_cast<uint32_t>(i));
+    in_time_order = in_time_order && qsos[i].utc_minute >= last_minute;
+    last_minute = qsos[i].utc_minute;
+  }
+  // A log is written in time order; only one that is not pays for a sort.
+  if (!in_time_order) {
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return qsos[a].utc_minute < qsos[b].utc_minute;
+    });
+  }
+  TourIndex tours(qsos);
+  for (size_t k = 0; k < order.size() && k < TourIndex::kAhead; ++k) {
+    tours.Prefetch(k, order[k]);
+  }
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k + TourIndex::kAhead < order.size()) {
+      tours.Prefetch(k + TourIndex::kAhead, order[k + TourIndex::kAhead]);
+    }
+    const uint32_t i = order[k];
+    const uint32_t first = tours.Add(k, i);
+    if (first == TourIndex::kNone) continue;
+    const uint32_t same = tours.EarlierSame(first, i);
+    if (same != TourIndex::kNone) {
+      const size_t place = qsos[same].place;
+      findings->Add(FindingKind::kExactRepeat, i,
+                    "exact repeat of " + place_name + " " +
+                        std::to_string(place),
+                    place);
+    } else {
+      findings->Add(FindingKind::kTourRepeat, i,
+                    "tour repeat of " + place_name + " " +
+                        std::to_string(qsos[first].place) + " (" +
+                        ShownText(qsos[first].time_text) + ") in the tour " +
+                        TourText(TourHourOf(qsos[i].utc_minute)) + " UTC",
+                    qsos[first].place);
+    }
+  }
 }
 
 bool ParseScore(std::string_view text, int64_t* value) {
@@ -252,156 +368,48 @@ bool ParseScore(std::string_view text, int64_t* value) {
   if (i == text.size() || text.size() - i > 12) return false;
   int64_t v = 0;
   for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
+    if (!IsAsciiDigit(text[i])) return false;
     v = v * 10 + (text[i] - '0');
   }
   *value = negative ? -v : v;
   return true;
 }
 
-}  // namespace
-
-const char* PlaceName(LogFormat format) {
-  return format == LogFormat::kCabrillo ? "line" : "record";
-}
-
-std::string QsoFields(const LogQso& qso) {
-  std::string fields;
-  for (std::string_view text :
-       {qso.freq, qso.mode, qso.date, qso.time, qso.my_call, qso.rst_sent,
-        qso.exch_sent, qso.call, qso.rst_rcvd, qso.exch_rcvd}) {
-    if (!fields.empty()) fields += ' ';
-    fields += text.empty() ? std::string("-") : ShownText(text);
+void CheckClaimedScore(const FinishedLog& log, int32_t score,
+                       Findings* findings) {
+  if (!log.has_claimed_score) return;
+  int64_t claimed = 0;
+  if (!ParseScore(log.claimed_text, &claimed)) {
+    findings->AddAboutLog(
+        FindingKind::kClaimedScore, log.claimed_line,
+        "CLAIMED-SCORE " + ShownText(log.claimed_text) + " is not a number");
+  } else if (claimed != score) {
+    findings->AddAboutLog(FindingKind::kClaimedScore, log.claimed_line,
+                          "CLAIMED-SCORE " + ShownText(log.claimed_text) +
+                              " differs from the log's score " +
+                              std::to_string(score));
   }
-  return fields;
 }
 
-void PluginTable(const LoadedLog& log, QsoTable* table,
-                 std::vector<uint8_t>* stored) {
+// Both scores band by band, the code grid, and the QSOs per hour.
+void ScoreBands(const FinishedLog& log, const Findings& findings,
+                CheckReport* report) {
   const bool cabrillo = log.format == LogFormat::kCabrillo;
-  stored->assign(log.qsos.size(), 0);
-  std::string extra;
-  for (size_t i = 0; i < log.qsos.size(); ++i) {
-    const LogQso& q = log.qsos[i];
-    if (!PluginTakes(q, log.format)) continue;
-    // The plug-in wrote one line per stored record: the line number stands
-    // for what made the records differ.
-    extra = cabrillo ? std::to_string(q.place) : std::string();
-    QsoRecordView view;
-    view.call = q.call;
-    view.prefix = q.prefix;
-    view.extra = extra;
-    view.band = q.band;
-    view.mode = q.contest_mode;
-    view.rst_rcvd = q.rst_rcvd;
-    view.rst_sent = q.rst_sent;
-    view.exch_rcvd = q.exch_rcvd;
-    view.exch_sent = q.exch_sent;
-    view.mult = q.exch_rcvd;
-    view.freq_khz = q.freq_khz;
-    view.time = q.when;
-    const size_t before = table->size();
-    table->Admit(view);
-    (*stored)[i] = table->size() != before;
-  }
-}
-
-CheckReport CheckLog(const LoadedLog& log) {
-  CheckReport report;
-  report.format = log.format;
-  const bool cabrillo = log.format == LogFormat::kCabrillo;
-  const std::vector<LogQso>& qsos = log.qsos;
-  const size_t n = qsos.size();
-  report.qso_count = n;
-  const std::string place_name = PlaceName(log.format);
-
-  std::vector<Finding> found = log.form_findings;
-  std::vector<uint8_t> struck(n, 0);
-  for (const Finding& f : found) {
-    if (f.qso >= 0) struck[static_cast<size_t>(f.qso)] = 1;
-  }
-  auto add = [&](FindingKind kind, size_t i, std::string text,
-                 size_t repeats = 0) {
-    found.push_back(Finding{kind, qsos[i].place, std::move(text),
-                            static_cast<int64_t>(i), repeats});
-    struck[i] = 1;
-  };
-
-  // The QSOs the plug-in stores. Each line of a Cabrillo log is a record
-  // of its own (the plug-in wrote one line per stored record), so it stores
-  // every line it takes; an ADIF record may equal an earlier one, which the
-  // plug-in's duplicate test refuses.
-  std::vector<uint8_t> stored;
-  if (!cabrillo) {
-    QsoTable table;
-    PluginTable(log, &table, &stored);
-  }
-
-  // One pass in file order: a QSO's own rules; then, when it passes them,
-  // the repeats (the first of a tour stays, so a QSO is listed only for an
-  // earlier one); then both scores, the plug-in's over the stored QSOs and
-  // the checked one over those no finding lists.
-  TourIndex tours(qsos);
+  const std::vector<uint8_t> stored =
+      cabrillo ? std::vector<uint8_t>() : AdifRecordsStored(log);
   ScoreTally tally(log.bands.size());
   std::map<int64_t, std::vector<int32_t>> per_hour;  // per band id
-  int64_t counted_hour = -1;  // a log runs in time order: one lookup an hour
+  int64_t counted_hour = 0;  // a log runs in time order: one lookup an hour
   std::vector<int32_t>* counts = nullptr;
-  for (size_t i = 0; i < n && i < TourIndex::kAhead; ++i) {
-    tours.Prefetch(static_cast<uint32_t>(i));
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const LogQso& q = qsos[i];
-    if (!cabrillo || q.complete) {
-      if (!q.is_contest_mode) {
-        add(FindingKind::kBadMode, i,
-            q.mode.empty()
-                ? std::string("no mode")
-                : "mode " + ShownText(q.mode) + " is not a contest mode (" +
-                      (cabrillo ? "CW, PM, PH" : "CW, BPSK63, SSB") + ")");
-      }
-      for (auto [text, what] : {std::pair(q.exch_sent, "sent"),
-                                std::pair(q.exch_rcvd, "received")}) {
-        if (text.empty()) {
-          add(FindingKind::kBadExchange, i,
-              std::string(what) + " exchange is missing");
-        } else if (CodeIndex(text) < 0) {
-          add(FindingKind::kBadExchange, i,
-              std::string(what) + " exchange " + ShownText(text) +
-                  " is not a district code");
-        }
-      }
-    }
-
-    if (i + TourIndex::kAhead < n) {
-      tours.Prefetch(static_cast<uint32_t>(i + TourIndex::kAhead));
-    }
-    if (!struck[i]) {
-      const uint32_t first = tours.Add(static_cast<uint32_t>(i));
-      if (first != TourIndex::kNone) {
-        const uint32_t same =
-            tours.EarlierSame(first, static_cast<uint32_t>(i));
-        if (same != TourIndex::kNone) {
-          const size_t place = qsos[same].place;
-          add(FindingKind::kExactRepeat, i,
-              "exact repeat of " + place_name + " " + std::to_string(place),
-              place);
-        } else {
-          add(FindingKind::kTourRepeat, i,
-              "tour repeat of " + place_name + " " +
-                  std::to_string(qsos[first].place) + " (" +
-                  ShownText(qsos[first].time) + ") in the tour " +
-                  TourText(q.hour) + " UTC",
-              qsos[first].place);
-        }
-      }
-    }
-
-    if (cabrillo ? !PluginTakes(q, log.format) : !stored[i]) continue;
-    tally.Add(q, struck[i] != 0);
-    if (q.hour >= 0 && !q.call.empty()) {
-      if (q.hour != counted_hour) {
-        counted_hour = q.hour;
-        counts = &per_hour[q.hour];
+  for (size_t i = 0; i < log.qsos.size(); ++i) {
+    const LogQso& q = log.qsos[i];
+    if (cabrillo ? !PluginTakes(q) : !stored[i]) continue;
+    tally.Add(q, findings.listed(i));
+    if (q.dated() && !q.call.empty()) {
+      const int64_t hour = TourHourOf(q.utc_minute);
+      if (counts == nullptr || hour != counted_hour) {
+        counted_hour = hour;
+        counts = &per_hour[hour];
         if (counts->empty()) counts->resize(log.bands.size());
       }
       ++(*counts)[q.band_id];
@@ -410,36 +418,36 @@ CheckReport CheckLog(const LoadedLog& log) {
 
   // The rows in the contest's band order.
   const std::vector<uint32_t> order = tally.Order(log.bands);
-  report.bands.reserve(order.size());
-  report.codes.reserve(order.size());
+  report->bands.reserve(order.size());
+  report->codes.reserve(order.size());
   for (uint32_t band_id : order) {
     const ScoreTally::Band& band = tally.band(band_id);
     BandRow row;
     row.band = std::string(log.bands[band_id]);
     row.plugin.qsos = band.qsos;
     row.plugin.mults = PopCount(band.codes) + band.other_mults;
-    row.plugin.points = 3 * row.plugin.mults + row.plugin.qsos;
+    row.plugin.points = BandPoints(row.plugin.qsos, row.plugin.mults);
     row.checked.qsos = band.checked_qsos;
     row.checked.mults = PopCount(band.checked_codes);
-    row.checked.points = 3 * row.checked.mults + row.checked.qsos;
+    row.checked.points = BandPoints(row.checked.qsos, row.checked.mults);
     row.modes = band.modes;
-    for (Tally* total : {&report.plugin_total, &report.checked_total}) {
-      const Tally& t = total == &report.plugin_total ? row.plugin : row.checked;
+    for (auto [total, t] : {std::pair(&report->plugin_total, row.plugin),
+                            std::pair(&report->checked_total, row.checked)}) {
       total->qsos += t.qsos;
       total->mults += t.mults;
       total->points += t.points;
     }
-    report.bands.push_back(std::move(row));
-    auto& codes = report.codes.emplace_back();
+    report->bands.push_back(std::move(row));
+    auto& codes = report->codes.emplace_back();
     for (size_t c = 0; c < codes.size(); ++c) {
       const uint64_t bit = uint64_t{1} << c;
       codes[c] = (band.checked_codes & bit) ? CodeState::kWorked
-                 : (band.codes & bit)       ? CodeState::kStruck
+                 : (band.codes & bit)       ? CodeState::kOnlyListed
                                             : CodeState::kMissing;
     }
   }
-  report.score = report.plugin_total.points;
-  report.checked_score = report.checked_total.points;
+  report->score = report->plugin_total.points;
+  report->checked_score = report->checked_total.points;
 
   auto in_row_order = [&](const std::vector<int32_t>& by_id) {
     std::vector<int32_t> row_counts(order.size());
@@ -452,39 +460,37 @@ CheckReport CheckLog(const LoadedLog& log) {
     if (last - first <= kLongestFilledSpan) {
       for (int64_t h = first; h <= last; ++h) {
         auto it = per_hour.find(h);
-        report.hours.push_back(HourCount{
+        report->hours.push_back(HourCount{
             h, it != per_hour.end() ? in_row_order(it->second)
                                     : std::vector<int32_t>(order.size())});
       }
     } else {
       for (auto& [hour, hour_counts] : per_hour) {
-        report.hours.push_back(HourCount{hour, in_row_order(hour_counts)});
+        report->hours.push_back(HourCount{hour, in_row_order(hour_counts)});
       }
     }
   }
+}
 
-  if (log.has_claimed_score) {
-    report.has_claimed_score = true;
-    report.claimed_text = log.claimed_text;
-    int64_t claimed = 0;
-    if (!ParseScore(log.claimed_text, &claimed)) {
-      found.push_back(Finding{
-          FindingKind::kClaimedScore, log.claimed_line,
-          "CLAIMED-SCORE " + ShownText(log.claimed_text) + " is not a number"});
-    } else if (claimed != report.score) {
-      found.push_back(Finding{FindingKind::kClaimedScore, log.claimed_line,
-                              "CLAIMED-SCORE " + ShownText(log.claimed_text) +
-                                  " differs from the log's score " +
-                                  std::to_string(report.score)});
-    }
-  }
+}  // namespace
 
-  std::stable_sort(
-      found.begin(), found.end(),
-      [](const Finding& a, const Finding& b) { return a.place < b.place; });
-  report.findings = std::move(found);
-  report.struck_count =
-      static_cast<size_t>(std::count(struck.begin(), struck.end(), 1));
+const char* PlaceName(LogFormat format) {
+  return format == LogFormat::kCabrillo ? "line" : "record";
+}
+
+CheckReport CheckLog(const FinishedLog& log) {
+  CheckReport report;
+  report.format = log.format;
+  report.qso_count = log.qsos.size();
+  Findings findings(log);
+  CheckModesAndExchanges(log, &findings);
+  FindRepeats(log, &findings);
+  ScoreBands(log, findings, &report);
+  report.has_claimed_score = log.has_claimed_score;
+  report.claimed_text = log.claimed_text;
+  CheckClaimedScore(log, report.score, &findings);
+  report.listed_count = findings.listed_count();
+  report.findings = findings.TakeInFileOrder();
   return report;
 }
 

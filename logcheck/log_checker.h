@@ -1,5 +1,6 @@
-// Checks a read log against the contest's rules and scores it twice: as the
-// plug-in does (every QSO counts) and with every listed QSO struck.
+// Checks a finished log against the contest's rules and scores it twice: as
+// the plug-in does (every QSO it takes counts) and with every listed QSO
+// struck.
 #ifndef STATS_LOGCHECK_LOG_CHECKER_H_
 #define STATS_LOGCHECK_LOG_CHECKER_H_
 
@@ -8,15 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "logcheck/log_reader.h"
 #include "contest/contest_rules.h"
-#include "contest/scoring.h"
-
-namespace stats {
-class QsoTable;
-}
+#include "logfile/finished_log.h"
 
 namespace stats::logcheck {
+
+using logfile::FindingKind;
+using logfile::Finding;
+using logfile::FinishedLog;
+using logfile::LogFormat;
+using logfile::LogQso;
 
 struct Tally {
   int32_t qsos = 0;
@@ -41,22 +43,22 @@ struct BandRow {
 
 // QSOs the plug-in scores in one clock hour, per band (BandRow order).
 struct HourCount {
-  int64_t hour = 0;  // hours since 1970-01-01 00:00 UTC
+  int64_t tour_hour = 0;  // hours since 1970-01-01 00:00 UTC (TourHourOf)
   std::vector<int32_t> per_band;
 };
 
 // Per band and district code (kDistrictCodes order): what the log did.
 enum class CodeState : uint8_t {
-  kMissing = 0,  // not worked in the band
-  kStruck = 1,   // worked, but every such QSO is listed
-  kWorked = 2,   // a multiplier of the checked score
+  kMissing = 0,     // not worked in the band
+  kOnlyListed = 1,  // worked, but every such QSO is listed
+  kWorked = 2,      // a multiplier of the checked score
 };
 
 struct CheckReport {
   LogFormat format = LogFormat::kCabrillo;
   size_t qso_count = 0;
   std::vector<Finding> findings;  // in file order
-  size_t struck_count = 0;        // QSOs with at least one finding
+  size_t listed_count = 0;        // QSOs a finding lists
   std::vector<BandRow> bands;
   Tally plugin_total;
   Tally checked_total;
@@ -68,24 +70,16 @@ struct CheckReport {
   std::vector<std::array<CodeState, kDistrictCodes.size()>> codes;  // per band
 };
 
-// Checks `log`. Every QSO of the log is looked at once; the cost is linear
-// in the number of QSOs. The score is tallied here, not by the plug-in's
-// table, and comes out the same as ScoreLog over PluginTable's records.
-CheckReport CheckLog(const LoadedLog& log);
-
-// Hands `table` (fresh) every QSO of `log` that the plug-in would be handed
-// and would take: a Cabrillo line as a record of its own, an ADIF record as
-// the host maps it. Sets `stored[i]` to 1 for each QSO the table stored (an
-// ADIF record equal to an earlier one is not).
-void PluginTable(const LoadedLog& log, QsoTable* table,
-                 std::vector<uint8_t>* stored);
+// Checks `log`: each QSO's own rules, then the repeats (the first QSO of a
+// tour is the earliest in time, ties in file order), then both scores. The
+// cost is linear in the number of QSOs (plus a sort when the log is not in
+// time order). The plug-in's score is tallied here from the contest's
+// rules, not by the plug-in's table; the tests hold it to the plug-in's own
+// pass over the same QSOs.
+CheckReport CheckLog(const FinishedLog& log);
 
 // "line" or "record".
 const char* PlaceName(LogFormat format);
-
-// The QSO's fields in the order of a Cabrillo QSO line, a blank between
-// them and "-" for an empty one; control bytes shown as "?".
-std::string QsoFields(const LogQso& qso);
 
 }  // namespace stats::logcheck
 

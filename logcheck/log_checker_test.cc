@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "cabrillo/cabrillo_writer.h"
-#include "gtest/gtest.h"
 #include "adif/adif_qso.h"
-#include "logcheck/log_reader.h"
-#include "logcheck/report_writers.h"
-#include "contest/qso_table.h"
+#include "cabrillo/cabrillo_writer.h"
 #include "contest/scoring.h"
+#include "gtest/gtest.h"
+#include "logcheck/report_writers.h"
+#include "plugin/contest_plugin.h"
+#include "testing/fake_header_dialog.h"
 #include "testing/fake_platform.h"
 #include "testing/host_arguments.h"
+#include "testing/plugin_pass.h"
 
 namespace stats::logcheck {
 namespace {
@@ -47,15 +48,18 @@ const std::string kGood1 =
 const std::string kGood2 =
     Qso("14200 PH 2012-03-03 1431 QQ1AAA 59 MW QQ8YYY 57 RA");
 
+using logfile::ReadError;
+using logfile::ReadFinishedLog;
+
 struct Checked {
-  LoadedLog log;
+  FinishedLog log;
   CheckReport report;
   std::vector<std::string> lines;  // the finding lines of the text report
 };
 
 void Check(const std::string& text, const std::string& name, Checked* out) {
   ReadError error;
-  ASSERT_TRUE(ReadLog(text, name, &out->log, &error)) << error.message;
+  ASSERT_TRUE(ReadFinishedLog(text, name, &out->log, &error)) << error.message;
   out->report = CheckLog(out->log);
   std::string report = TextReport(name, out->log, out->report);
   // The finding lines sit between the title line and the count line.
@@ -283,9 +287,9 @@ TEST(LogCheckerTest, TellsTheFormatOrRefusesTheFile) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    LoadedLog log;
+    FinishedLog log;
     ReadError error;
-    EXPECT_EQ(ReadLog(c.text, c.name, &log, &error), c.ok);
+    EXPECT_EQ(ReadFinishedLog(c.text, c.name, &log, &error), c.ok);
     EXPECT_EQ(log.format, c.format);
     EXPECT_EQ(error.message, c.error);
   }
@@ -320,26 +324,39 @@ TEST(LogCheckerTest, TextReportShowsFindingsThenBothScores) {
       "Score with the listed QSOs struck: 8\n");
 }
 
-// A log the plug-in's own writer produced checks clean, and the score is
-// the plug-in's own: CLAIMED-SCORE and every band row.
+// A log the plug-in itself exported (a pass through its own entry, the
+// header confirmed) checks clean, and the score is the plug-in's own:
+// CLAIMED-SCORE and every band row.
 TEST(LogCheckerTest, PluginExportChecksCleanWithTheSameScore) {
-  QsoTable table;
+  FakePlatform platform;
+  FakeHeaderDialog dialog;
+  dialog.responder = [](HeaderDialogFields* fields) {
+    fields->callsign = "QQ1AAA";
+    fields->category_operator = "SINGLE-OP";
+    fields->category_band = "ALL";
+    fields->category_power = "LOW";
+    fields->address = "Line one\r\nLine two";
+    return DialogResult::kOk;
+  };
+  ContestPlugin plugin(&platform, &dialog);
+  plugin.ResetStats("QQ1AAA", 1);
   int minute = 0;
-  auto add = [&](const char* call, const char* band, int32_t khz,
+  auto add = [&](const char* call, const char* band, uint32_t khz,
                  const char* mode, const char* rcvd) {
-    QsoRecord r;
-    r.call = call;
-    r.band = band;
-    ASSERT_TRUE(ParseContestMode(mode, &r.mode));
-    r.rst_sent = "599";
-    r.rst_rcvd = "579";
-    r.exch_sent = "MW";
-    r.exch_rcvd = r.mult = rcvd;
-    r.freq_khz = khz;
-    r.time = FromCalendarTime(
+    HostArguments host;
+    host.my_call = "QQ1AAA";
+    host.call = call;
+    host.band = band;
+    host.mode = mode;
+    host.rst_sent = "599";
+    host.rst_rcvd = "579";
+    host.exch_sent = "MW";
+    host.exch_rcvd = rcvd;
+    host.freq_hz = khz * 1000;
+    host.time = FromCalendarTime(
         CalendarTime{2012, 3, 3, 12 + minute / 60, minute % 60, 0});
     minute += 7;
-    table.Admit(r);
+    EXPECT_EQ(plugin.AddData(host), kAccepted);
   };
   add("QQ9ZZZ", "80", 3512, "CW", "TW");
   add("QQ8YYY", "80", 3580, "BPSK63", "TW");
@@ -347,65 +364,25 @@ TEST(LogCheckerTest, PluginExportChecksCleanWithTheSameScore) {
   add("QQ9ZZZ", "20", 14250, "SSB", "TW");
   add("QQ6WWW", "160", 1830, "CW", "JR");
   add("QQ9ZZZ", "80", 3700, "SSB", "TW");  // another mode in the same tour
-  LogScore plugin = ScoreLog(table);
-
-  FakePlatform platform;
-  StationSettings settings;
-  settings.callsign = "QQ1AAA";
-  settings.file_base = "QQ1AAA";
-  settings.category_operator = "SINGLE-OP";
-  settings.category_band = "ALL";
-  settings.category_power = "LOW";
-  settings.address = "Line one\r\nLine two";
-  std::vector<std::string> lines;
-  table.ForEach([&](const StoredQso& stored) {
-    AddCabrilloQso(&lines, settings, stored.record);
-  });
-  WriteCabrilloLog(&platform, settings, lines, plugin.score());
+  int32_t handed_back = 0;
+  plugin.GetResult(&handed_back);
+  ASSERT_EQ(handed_back, -1);  // the log was written
+  const LogScore score = ScoreLog(plugin.table());
   ASSERT_EQ(platform.files.count("QQ1AAA.cbr"), 1u);
 
   Checked checked;
   Check(platform.files["QQ1AAA.cbr"], "QQ1AAA.cbr", &checked);
   EXPECT_EQ(checked.report.findings.size(), 0u) << checked.lines.at(0);
-  EXPECT_EQ(checked.report.score, plugin.score());
-  EXPECT_EQ(checked.report.checked_score, plugin.score());
-  ASSERT_EQ(checked.report.bands.size(), plugin.bands.size());
-  for (size_t i = 0; i < plugin.bands.size(); ++i) {
-    SCOPED_TRACE(plugin.bands[i].band);
-    EXPECT_EQ(checked.report.bands[i].band, plugin.bands[i].band);
-    EXPECT_EQ(checked.report.bands[i].plugin.qsos, plugin.bands[i].qsos);
-    EXPECT_EQ(checked.report.bands[i].plugin.mults, plugin.bands[i].new_codes);
-    EXPECT_EQ(checked.report.bands[i].plugin.points, plugin.bands[i].points);
+  EXPECT_EQ(checked.report.score, score.score());
+  EXPECT_EQ(checked.report.checked_score, score.score());
+  ASSERT_EQ(checked.report.bands.size(), score.bands.size());
+  for (size_t i = 0; i < score.bands.size(); ++i) {
+    SCOPED_TRACE(score.bands[i].band);
+    EXPECT_EQ(checked.report.bands[i].band, score.bands[i].band);
+    EXPECT_EQ(checked.report.bands[i].plugin.qsos, score.bands[i].qsos);
+    EXPECT_EQ(checked.report.bands[i].plugin.mults, score.bands[i].new_codes);
+    EXPECT_EQ(checked.report.bands[i].plugin.points, score.bands[i].points);
   }
-}
-
-// The plug-in's own scoring over the QSOs it takes from `log`, filled here
-// as the host hands them: a Cabrillo line as a record of its own (its line
-// number tells it from the others), an ADIF record as mapped.
-LogScore PluginScore(const LoadedLog& log) {
-  const bool cabrillo = log.format == LogFormat::kCabrillo;
-  QsoTable table;
-  for (const LogQso& q : log.qsos) {
-    ContestMode mode;
-    if ((cabrillo && !q.complete) || !ParseContestMode(q.host_mode, &mode) ||
-        q.exch_sent.empty() || q.exch_rcvd.empty()) {
-      continue;  // refused by the plug-in
-    }
-    QsoRecord r;
-    r.call = std::string(q.call);
-    r.prefix = std::string(q.prefix);
-    r.extra = cabrillo ? std::to_string(q.place) : std::string();
-    r.band = std::string(q.band);
-    r.mode = mode;
-    r.rst_rcvd = std::string(q.rst_rcvd);
-    r.rst_sent = std::string(q.rst_sent);
-    r.exch_rcvd = r.mult = std::string(q.exch_rcvd);
-    r.exch_sent = std::string(q.exch_sent);
-    r.freq_khz = q.freq_khz;
-    r.time = q.when;
-    table.Admit(r);
-  }
-  return ScoreLog(table);
 }
 
 void ExpectPluginScore(const CheckReport& report, const LogScore& plugin) {
@@ -495,7 +472,90 @@ TEST(LogCheckerTest, OwnTallyIsThePluginsScore) {
     Checked checked;
     Check(c.text, c.name, &checked);
     EXPECT_FALSE(checked.report.findings.empty());
-    ExpectPluginScore(checked.report, PluginScore(checked.log));
+    ExpectPluginScore(checked.report, PluginPassScore(checked.log));
+  }
+}
+
+// Faults that an independent checker found from outside, one row each:
+// the finding lines logcheck gives now.
+TEST(LogCheckerTest, FaultsFoundFromOutside) {
+  std::vector<std::string> plugin_lines;
+  const DateTime at_1406 =
+      FromCalendarTime(CalendarTime{2012, 3, 3, 14, 6, 0});
+  // What the plug-in writes for an empty sent report, a date-time the host
+  // gave as invalid, and a call with a blank in it.
+  AddCabrilloQso(&plugin_lines, "QQ1AAA", "QQ8ZZZ", 3512, "CW", at_1406, "",
+                 "MW", "599", "RA");
+  AddCabrilloQso(&plugin_lines, "QQ1AAA", "QQ8ZZY", 3513, "CW",
+                 DateTime{0.0, kDateTimeInvalid}, "599", "MW", "599", "RA");
+  AddCabrilloQso(&plugin_lines, "QQ1AAA", "QQ8 ZZX", 3514, "CW", at_1406,
+                 "599", "MW", "599", "TW");
+  std::string plugin_log =
+      "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\nCLAIMED-SCORE: 9\r\n";
+  for (const std::string& line : plugin_lines) plugin_log += line;
+  plugin_log += "END-OF-LOG:\r\n";
+  const std::string kAdifRecord =
+      "<CALL:6>QQ9ZZZ<QSO_DATE:8>20120303<MODE:2>CW<RST_SENT:3>599"
+      "<RST_RCVD:3>599<STX_STRING:2>MW<SRX_STRING:2>TW";
+  struct Case {
+    const char* what;
+    std::string log;
+    const char* name;
+    std::vector<std::string> expected;
+  };
+  const Case kCases[] = {
+      // The plug-in admitted and scored all three: the claimed score is
+      // the log's; the lines with an empty field are incomplete.
+      {"empty fields of the plug-in's lines", plugin_log, "p.cbr",
+       {"line 4: QSO line has no sent report: 3512 CW 2012-03-03 1406 QQ1AAA "
+        "- MW QQ8ZZZ 599 RA",
+        "line 5: QSO line has no date and time: 3513 CW - - QQ1AAA 599 MW "
+        "QQ8ZZY 599 RA"}},
+      {"a call in small letters is the same station",
+       Cabrillo({kGood1,
+                 Qso("3520 CW 2012-03-03 1430 QQ1AAA 599 MW qq9zzz 599 TW")}),
+       "t.cbr",
+       {"line 10: tour repeat of line 9 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3520 CW 2012-03-03 1430 QQ1AAA 599 MW qq9zzz 599 "
+        "TW"}},
+      // FREQ gives the band; a BAND beside it that names none or another
+      // is noted, and the repeats on 80 m are listed.
+      {"ADIF band from the frequency",
+       "<EOH>" + kAdifRecord + "<TIME_ON:4>1405<FREQ:5>3.512<BAND:3>80m<EOR>" +
+           kAdifRecord + "<TIME_ON:4>1410<FREQ:5>3.520<BAND:6>3.5MHz<EOR>" +
+           kAdifRecord + "<TIME_ON:4>1415<FREQ:5>3.530<BAND:3>xyz<EOR>" +
+           kAdifRecord + "<TIME_ON:4>1420<FREQ:5>3.540<BAND:3>40m<EOR>",
+       "t.adi",
+       {"record 2: BAND 3.5MHz names no amateur band; the band of FREQ "
+        "counts: 3520 CW 2012-03-03 1410 - 599 MW QQ9ZZZ 599 TW",
+        "record 2: tour repeat of record 1 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3520 CW 2012-03-03 1410 - 599 MW QQ9ZZZ 599 TW",
+        "record 3: BAND xyz names no amateur band; the band of FREQ counts: "
+        "3530 CW 2012-03-03 1415 - 599 MW QQ9ZZZ 599 TW",
+        "record 3: tour repeat of record 1 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3530 CW 2012-03-03 1415 - 599 MW QQ9ZZZ 599 TW",
+        "record 4: BAND 40m is not the band of FREQ 3.540 MHz, which counts: "
+        "3540 CW 2012-03-03 1420 - 599 MW QQ9ZZZ 599 TW",
+        "record 4: tour repeat of record 1 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3540 CW 2012-03-03 1420 - 599 MW QQ9ZZZ 599 TW"}},
+      // The earliest QSO of the tour stays, wherever it stands in the file.
+      {"the tour's first QSO is the earliest",
+       Cabrillo({Qso("3520 CW 2012-03-03 1430 QQ1AAA 599 MW QQ9ZZZ 599 TW"),
+                 kGood1}),
+       "t.cbr",
+       {"line 9: tour repeat of line 10 (1405) in the tour 2012-03-03 "
+        "14:00-14:59 UTC: 3520 CW 2012-03-03 1430 QQ1AAA 599 MW QQ9ZZZ 599 "
+        "TW"}},
+      {"a date before 1970 is a date",
+       Cabrillo({Qso("3512 CW 1969-12-31 2359 QQ1AAA 599 MW QQ9ZZZ 599 TW")}),
+       "t.cbr", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Checked checked;
+    Check(c.log, c.name, &checked);
+    EXPECT_EQ(checked.lines, c.expected);
+    ExpectPluginScore(checked.report, PluginPassScore(checked.log));
   }
 }
 
@@ -517,35 +577,15 @@ TEST(LogCheckerTest, SampleLogScoresMatchThePluginsPasses) {
   for (const Finding& f : checked.report.findings) {
     if (f.qso >= 0) listed.insert(f.place);
   }
-  EXPECT_EQ(listed.size(), checked.report.struck_count);
+  EXPECT_EQ(listed.size(), checked.report.listed_count);
 
-  adif::AdifLog adif;
-  adif::AdifError error;
-  ASSERT_TRUE(adif::ParseAdif(text, &adif, &error));
-  QsoTable every, kept;
-  for (size_t i = 0; i < adif.records.size(); ++i) {
-    adif::AdifQso q = adif::MapQso(adif, adif.records[i], "");
-    ContestMode mode;
-    if (!ParseContestMode(q.mode, &mode) || q.exch_sent.empty() ||
-        q.exch_rcvd.empty()) {
-      continue;  // refused by the plug-in
-    }
-    QsoRecord r;
-    r.call = q.call;
-    r.prefix = q.prefix;
-    r.band = q.band;
-    r.mode = mode;
-    r.rst_rcvd = q.rst_rcvd;
-    r.rst_sent = q.rst_sent;
-    r.exch_rcvd = r.mult = q.exch_rcvd;
-    r.exch_sent = q.exch_sent;
-    r.freq_khz = static_cast<int32_t>(q.freq_hz / 1000);
-    r.time = DateTime{q.time.day_count, q.time.status};
-    every.Admit(r);
-    if (listed.count(i + 1) == 0) kept.Admit(r);
+  std::vector<bool> kept(checked.log.qsos.size(), true);
+  for (size_t i = 0; i < checked.log.qsos.size(); ++i) {
+    kept[i] = listed.count(checked.log.qsos[i].place) == 0;
   }
-  EXPECT_EQ(checked.report.score, ScoreLog(every).score());
-  EXPECT_EQ(checked.report.checked_score, ScoreLog(kept).score());
+  EXPECT_EQ(checked.report.score, PluginPassScore(checked.log).score());
+  EXPECT_EQ(checked.report.checked_score,
+            PluginPassScore(checked.log, &kept).score());
   EXPECT_LT(checked.report.checked_score, checked.report.score);
   // What the sample is there to show.
   std::set<FindingKind> kinds;

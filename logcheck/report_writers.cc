@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/ascii.h"
+#include "contest/date_time.h"
+
 namespace stats::logcheck {
 namespace {
 
@@ -36,9 +39,6 @@ std::string BandLabel(const std::string& band) {
   return band.empty() ? std::string("?") : band;
 }
 
-std::string Printable(std::string_view text) {
-  return ShownText(text, text.size());
-}
 
 std::string Json(std::string_view cp1251) {
   std::string utf8 = Cp1251ToUtf8(cp1251);
@@ -60,7 +60,7 @@ std::string Json(std::string_view cp1251) {
 }
 
 std::string Html(std::string_view cp1251) {
-  std::string utf8 = Cp1251ToUtf8(Printable(cp1251));
+  std::string utf8 = Cp1251ToUtf8(MaskControlBytes(cp1251));
   std::string out;
   for (char c : utf8) {
     switch (c) {
@@ -83,7 +83,7 @@ std::string Html(std::string_view cp1251) {
   return out;
 }
 
-std::string FindingLine(const LoadedLog& log, const CheckReport& report,
+std::string FindingLine(const FinishedLog& log, const CheckReport& report,
                         const Finding& f) {
   std::string line = std::string(PlaceName(report.format)) + " " +
                      Number(static_cast<int64_t>(f.place)) + ": " + f.text;
@@ -93,10 +93,23 @@ std::string FindingLine(const LoadedLog& log, const CheckReport& report,
   return line;
 }
 
-std::string HourLabel(int64_t hour) {
+// "14" for the clock hour of a tour; "2012-03-04" for its day.
+std::string HourLabel(int64_t tour_hour) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d",
-                static_cast<int>(((hour % 24) + 24) % 24));
+                static_cast<int>(((tour_hour % 24) + 24) % 24));
+  return text;
+}
+
+int64_t DayOf(int64_t tour_hour) {
+  return tour_hour >= 0 ? tour_hour / 24 : (tour_hour - 23) / 24;
+}
+
+std::string DayLabel(int64_t tour_hour) {
+  int y = 0, m = 0, d = 0;
+  CivilFromDays(DayOf(tour_hour), &y, &m, &d);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
   return text;
 }
 
@@ -116,7 +129,7 @@ Tally Lost(const Tally& plugin, const Tally& checked) {
 
 std::string SvgChart(const CheckReport& report) {
   const size_t bars = report.hours.size();
-  const int kLeft = 40, kTop = 16, kHeight = 200, kBottom = 40;
+  const int kLeft = 40, kTop = 16, kHeight = 200, kBottom = 52;
   const int bar_width =
       bars > 0 ? std::max(2, std::min(24, 720 / static_cast<int>(bars))) : 24;
   const int width = kLeft + static_cast<int>(bars) * bar_width + 16;
@@ -150,21 +163,28 @@ std::string SvgChart(const CheckReport& report) {
              "\" width=\"" + Number(bar_width - 2) + "\" height=\"" +
              Number(height) + "\" fill=\"" + kBandColours[b % 8] +
              "\"><title>" + Html(BandLabel(report.bands[b].band)) + ", " +
-             HourLabel(h.hour) + " UTC: " + Number(h.per_band[b]) +
+             DayLabel(h.tour_hour) + " " + HourLabel(h.tour_hour) +
+             " UTC: " + Number(h.per_band[b]) +
              "</title></rect>\n";
     }
     if (bar_width >= 14 || i % 3 == 0) {
       svg += "<text x=\"" + Number(x + bar_width / 2) + "\" y=\"" +
              Number(base + 14) + "\" font-size=\"10\" text-anchor=\"middle\">" +
-             HourLabel(h.hour) + "</text>\n";
+             HourLabel(h.tour_hour) + "</text>\n";
+    }
+    // Each day's first bar carries its date, so two days' hours differ.
+    const int64_t day = DayOf(h.tour_hour);
+    if (i == 0 || day != DayOf(report.hours[i - 1].tour_hour)) {
+      svg += "<text x=\"" + Number(x) + "\" y=\"" + Number(base + 26) +
+             "\" font-size=\"10\">" + DayLabel(h.tour_hour) + "</text>\n";
     }
   }
   int legend_x = kLeft;
   for (size_t b = 0; b < report.bands.size() && b < 24; ++b) {
-    svg += "<rect x=\"" + Number(legend_x) + "\" y=\"" + Number(base + 24) +
+    svg += "<rect x=\"" + Number(legend_x) + "\" y=\"" + Number(base + 36) +
            "\" width=\"10\" height=\"10\" fill=\"" + kBandColours[b % 8] +
            "\"/><text x=\"" + Number(legend_x + 14) + "\" y=\"" +
-           Number(base + 33) + "\" font-size=\"11\">" +
+           Number(base + 45) + "\" font-size=\"11\">" +
            Html(BandLabel(report.bands[b].band).substr(0, 12)) + "</text>\n";
     legend_x += 60;
   }
@@ -196,9 +216,9 @@ std::string Cp1251ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string TextReport(std::string_view file_name, const LoadedLog& log,
+std::string TextReport(std::string_view file_name, const FinishedLog& log,
                        const CheckReport& report) {
-  std::string out = "logcheck: " + Printable(file_name) + ": " +
+  std::string out = "logcheck: " + MaskControlBytes(file_name) + ": " +
                     FormatName(report.format) + " log, " +
                     Number(static_cast<int64_t>(report.qso_count)) + " QSOs\n";
   for (const Finding& f : report.findings) {
@@ -208,21 +228,58 @@ std::string TextReport(std::string_view file_name, const LoadedLog& log,
     out += "No findings.\n";
   } else {
     out += Number(static_cast<int64_t>(report.findings.size())) +
-           " findings, " + Number(static_cast<int64_t>(report.struck_count)) +
+           " findings, " + Number(static_cast<int64_t>(report.listed_count)) +
            " QSOs listed\n";
   }
-  out +=
-      "\n          ---- plug-in ----    ---- checked ----    ----- lost "
-      "------\n"
-      "band      QSOs mults points    QSOs mults points    QSOs mults points\n";
-  auto row = [&out](const std::string& label, const Tally& p, const Tally& c) {
-    const Tally l = Lost(p, c);
-    char text[160];
-    std::snprintf(
-        text, sizeof text, "%-8s %5d %5d %6d   %5d %5d %6d   %5d %5d %6d\n",
-        Printable(label.substr(0, 8)).c_str(), p.qsos, p.mults, p.points,
-        c.qsos, c.mults, c.points, l.qsos, l.mults, l.points);
-    out += text;
+  // Columns as wide as their largest number needs, at least the usual
+  // 5 (QSOs, mults) and 6 (points), so a big log keeps its columns.
+  size_t count_width = 5, points_width = 6;
+  auto widen = [&](const Tally& t) {
+    for (int32_t v : {t.qsos, t.mults}) {
+      count_width = std::max(count_width, Number(v).size());
+    }
+    points_width = std::max(points_width, Number(t.points).size());
+  };
+  for (const BandRow& band : report.bands) {
+    widen(band.plugin);
+    widen(band.checked);
+    widen(Lost(band.plugin, band.checked));
+  }
+  widen(report.plugin_total);
+  widen(report.checked_total);
+  widen(Lost(report.plugin_total, report.checked_total));
+  const size_t group_width = 2 * count_width + points_width + 2;
+  auto right = [](const std::string& text, size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') +
+           text;
+  };
+  // "---- plug-in ----": the label amid dashes over its group's columns.
+  auto group_label = [&](const std::string& label) {
+    const size_t dashes = group_width - 1 - label.size() - 2;
+    return " " + std::string(dashes / 2, '-') + " " + label + " " +
+           std::string(dashes - dashes / 2, '-');
+  };
+  out += "\n" + std::string(9, ' ') + group_label("plug-in") + "   " +
+         group_label("checked") + "   " + group_label("lost") + "\n";
+  out += "band    ";
+  for (int g = 0; g < 3; ++g) {
+    out += std::string(g == 0 ? " " : "   ") + right("QSOs", count_width) +
+           " " + right("mults", count_width) + " " +
+           right("points", points_width);
+  }
+  out += "\n";
+  auto row = [&](const std::string& label, const Tally& p, const Tally& c) {
+    std::string line = MaskControlBytes(label.substr(0, 8));
+    line += std::string(8 - std::min<size_t>(8, line.size()), ' ');
+    bool first = true;
+    for (const Tally& t : {p, c, Lost(p, c)}) {
+      line += first ? " " : "   ";
+      first = false;
+      line += right(Number(t.qsos), count_width) + " " +
+              right(Number(t.mults), count_width) + " " +
+              right(Number(t.points), points_width);
+    }
+    out += line + "\n";
   };
   for (const BandRow& band : report.bands) {
     row(BandLabel(band.band), band.plugin, band.checked);
@@ -230,7 +287,7 @@ std::string TextReport(std::string_view file_name, const LoadedLog& log,
   row("Total", report.plugin_total, report.checked_total);
   out += "\nScore as the plug-in computes it: " + Number(report.score);
   if (report.has_claimed_score) {
-    out += " (CLAIMED-SCORE: " + Printable(report.claimed_text.substr(0, 20)) +
+    out += " (CLAIMED-SCORE: " + MaskControlBytes(report.claimed_text.substr(0, 20)) +
            ")";
   }
   out +=
@@ -239,7 +296,7 @@ std::string TextReport(std::string_view file_name, const LoadedLog& log,
   return out;
 }
 
-std::string JsonReport(std::string_view file_name, const LoadedLog& log,
+std::string JsonReport(std::string_view file_name, const FinishedLog& log,
                        const CheckReport& report) {
   const std::string place = PlaceName(report.format);
   std::string out =
@@ -247,7 +304,7 @@ std::string JsonReport(std::string_view file_name, const LoadedLog& log,
       (report.format == LogFormat::kCabrillo ? "\"cabrillo\"" : "\"adif\"") +
       ",\n  \"qsos\": " + Number(static_cast<int64_t>(report.qso_count)) +
       ",\n  \"listed_qsos\": " +
-      Number(static_cast<int64_t>(report.struck_count)) +
+      Number(static_cast<int64_t>(report.listed_count)) +
       ",\n  \"findings\": [";
   for (size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& f = report.findings[i];
@@ -255,14 +312,15 @@ std::string JsonReport(std::string_view file_name, const LoadedLog& log,
     out += "\"kind\": \"" + std::string(FindingKindName(f.kind)) + "\", \"" +
            place + "\": " + Number(static_cast<int64_t>(f.place)) +
            ", \"text\": " + Json(f.text);
-    if (f.repeats != 0) {
-      out += ", \"repeats\": " + Number(static_cast<int64_t>(f.repeats));
+    if (f.repeated_place != 0) {
+      out += ", \"repeats\": " + Number(static_cast<int64_t>(f.repeated_place));
     }
     if (f.qso >= 0) {
       const LogQso& q = log.qsos[static_cast<size_t>(f.qso)];
-      out += ", \"qso\": {\"freq\": " + Json(q.freq) +
-             ", \"mode\": " + Json(q.mode) + ", \"date\": " + Json(q.date) +
-             ", \"time\": " + Json(q.time) +
+      out += ", \"qso\": {\"freq\": " + Json(q.freq_text) +
+             ", \"mode\": " + Json(q.mode_text) +
+             ", \"date\": " + Json(q.date_text) +
+             ", \"time\": " + Json(q.time_text) +
              ", \"my_call\": " + Json(q.my_call) +
              ", \"rst_sent\": " + Json(q.rst_sent) +
              ", \"exch_sent\": " + Json(q.exch_sent) +
@@ -295,7 +353,7 @@ std::string JsonReport(std::string_view file_name, const LoadedLog& log,
   return out;
 }
 
-std::string HtmlReport(std::string_view file_name, const LoadedLog& log,
+std::string HtmlReport(std::string_view file_name, const FinishedLog& log,
                        const CheckReport& report) {
   const std::string place = PlaceName(report.format);
   std::string out =
@@ -323,7 +381,7 @@ std::string HtmlReport(std::string_view file_name, const LoadedLog& log,
   } else {
     out += "<span class=\"bad\">" +
            Number(static_cast<int64_t>(report.findings.size())) +
-           " findings, " + Number(static_cast<int64_t>(report.struck_count)) +
+           " findings, " + Number(static_cast<int64_t>(report.listed_count)) +
            " QSOs listed.</span>";
   }
   out += "<br>Score as the plug-in computes it: <b>" + Number(report.score) +
@@ -390,7 +448,7 @@ std::string HtmlReport(std::string_view file_name, const LoadedLog& log,
     for (size_t c = 0; c < kDistrictCodes.size(); ++c) {
       const CodeState state = report.codes[b][c];
       out += state == CodeState::kWorked   ? "<td class=\"w\">"
-             : state == CodeState::kStruck ? "<td class=\"s\">"
+             : state == CodeState::kOnlyListed ? "<td class=\"s\">"
                                            : "<td class=\"m\">";
       out += std::string(kDistrictCodes[c]) + "</td>";
     }

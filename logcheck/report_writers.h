@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "logcheck/log_checker.h"
-#include "logcheck/log_reader.h"
 
 namespace stats::logcheck {
 
@@ -14,17 +13,17 @@ namespace stats::logcheck {
 // per-band table of both scores and the two score lines. Texts from the log
 // keep their bytes (code page 1251); control bytes show as "?". "\n" ends
 // every line.
-std::string TextReport(std::string_view file_name, const LoadedLog& log,
+std::string TextReport(std::string_view file_name, const FinishedLog& log,
                        const CheckReport& report);
 
 // One JSON object (UTF-8, the log's cp1251 texts converted), ending in "\n".
-std::string JsonReport(std::string_view file_name, const LoadedLog& log,
+std::string JsonReport(std::string_view file_name, const FinishedLog& log,
                        const CheckReport& report);
 
 // A self-contained HTML page (UTF-8; no script, no outside file): the
 // findings, the per-band table, QSOs per hour by band as an inline SVG chart
 // and the 35 district codes by band.
-std::string HtmlReport(std::string_view file_name, const LoadedLog& log,
+std::string HtmlReport(std::string_view file_name, const FinishedLog& log,
                        const CheckReport& report);
 
 // Code page 1251 to UTF-8; the one undefined byte 0x98 becomes U+FFFD.

@@ -10,7 +10,7 @@
 
 #include "gtest/gtest.h"
 #include "logcheck/log_checker.h"
-#include "logcheck/log_reader.h"
+#include "logfile/finished_log.h"
 
 namespace stats::logcheck {
 namespace {
@@ -161,14 +161,14 @@ class JsonParser {
 };
 
 struct Checked {
-  LoadedLog log;
+  FinishedLog log;
   CheckReport report;
 };
 
 std::unique_ptr<Checked> Check(const std::string& text) {
   auto checked = std::make_unique<Checked>();
-  ReadError error;
-  EXPECT_TRUE(ReadLog(text, "t.cbr", &checked->log, &error)) << error.message;
+  logfile::ReadError error;
+  EXPECT_TRUE(logfile::ReadFinishedLog(text, "t.cbr", &checked->log, &error)) << error.message;
   checked->report = CheckLog(checked->log);
   return checked;
 }
@@ -281,15 +281,57 @@ TEST(ReportWritersTest, HtmlPageIsSelfContained) {
   // The chart: one bar per band and hour with QSOs, 14 to 17 UTC with the
   // empty hour 16 between.
   EXPECT_EQ(Count(html, "<svg"), 1u);
-  EXPECT_EQ(Count(html, "<title>80, 14 UTC: 2</title>"), 1u);
-  EXPECT_EQ(Count(html, "<title>80, 15 UTC: 1</title>"), 1u);
-  EXPECT_EQ(Count(html, "<title>20, 17 UTC: 1</title>"), 1u);
+  // Each bar names its day and hour, and the day's first bar carries the
+  // date below the hours, so the hours of two days do not look alike.
+  EXPECT_EQ(Count(html, "<title>80, 2012-03-03 14 UTC: 2</title>"), 1u);
+  EXPECT_EQ(Count(html, "<title>80, 2012-03-03 15 UTC: 1</title>"), 1u);
+  EXPECT_EQ(Count(html, "<title>20, 2012-03-03 17 UTC: 1</title>"), 1u);
   EXPECT_EQ(Count(html, " UTC: "), 3u);
+  EXPECT_EQ(Count(html, ">2012-03-03</text>"), 1u);
   // The grid: 35 codes by 2 bands; TW worked on 80, RA on 20, UA is no code.
   EXPECT_EQ(Count(html, "<td class=\"w\">"), 2u);
   EXPECT_EQ(Count(html, "<td class=\"s\">"), 0u);
   EXPECT_EQ(Count(html, "<td class=\"m\">"), 68u);
   EXPECT_EQ(Count(html, "<th>JR</th>"), 1u);
+}
+
+// A log over two days: the date under the first bar of each day.
+TEST(ReportWritersTest, ChartNamesEachDay) {
+  auto checked = Check(
+      "START-OF-LOG: 3.0\r\nCALLSIGN: QQ1AAA\r\n"
+      "QSO: 3512 CW 2012-03-03 2305 QQ1AAA 599 MW QQ9ZZZ 599 TW\r\n"
+      "QSO: 3512 CW 2012-03-04 0005 QQ1AAA 599 MW QQ9ZZY 599 TW\r\n"
+      "END-OF-LOG:\r\n");
+  const std::string html = HtmlReport("t.cbr", checked->log, checked->report);
+  EXPECT_EQ(Count(html, ">2012-03-03</text>"), 1u);
+  EXPECT_EQ(Count(html, ">2012-03-04</text>"), 1u);
+  EXPECT_EQ(Count(html, "<title>80, 2012-03-04 00 UTC: 1</title>"), 1u);
+}
+
+// Numbers of seven digits widen their columns; the headings follow.
+TEST(ReportWritersTest, TextTableWidensForLargeNumbers) {
+  FinishedLog log;
+  CheckReport report;
+  BandRow row;
+  row.band = "80";
+  row.plugin = Tally{1234567, 35, 1234672};
+  row.checked = Tally{1234566, 35, 1234671};
+  report.bands.push_back(row);
+  report.plugin_total = row.plugin;
+  report.checked_total = row.checked;
+  const std::string text = TextReport("big.cbr", log, report);
+  EXPECT_NE(
+      text.find(
+          "\n          ------ plug-in -------    ------ checked -------    "
+          "-------- lost --------\n"
+          "band        QSOs   mults  points      QSOs   mults  points      "
+          "QSOs   mults  points\n"
+          "80       1234567      35 1234672   1234566      35 1234671         "
+          "1       0       1\n"
+          "Total    1234567      35 1234672   1234566      35 1234671         "
+          "1       0       1\n"),
+      std::string::npos)
+      << text;
 }
 
 TEST(ReportWritersTest, CodePage1251ToUtf8) {

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "base/ascii.h"
+
 namespace stats {
 namespace {
 
@@ -18,23 +20,13 @@ std::string_view TrimLeft(std::string_view text) {
 }
 
 std::string_view Trim(std::string_view text) {
-  text = TrimLeft(text);
-  while (!text.empty() && IsProfileBlank(text.back())) text.remove_suffix(1);
-  return text;
+  return TrimAscii(text, IsProfileBlank);
 }
 
 // Section and key names are compared without regard to ASCII case only:
 // Windows folds no other letters of the code page in these names either.
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+  return EqualsIgnoringAsciiCase(a, b);
 }
 
 // One line of the file. `begin`..`end` is the text, `next` the start of the

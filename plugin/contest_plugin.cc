@@ -58,13 +58,16 @@ int ContestPlugin::ResetStats(std::string_view my_call,
 }
 
 int ContestPlugin::AddData(const QsoArguments& qso) {
-  if (!qso.contest_mode) {
-    report_.Write(qso, kReasonNoContestMode);
-    return kRefused;
-  }
-  if (qso.record.exch_rcvd.empty() || qso.record.exch_sent.empty()) {
-    report_.Write(qso, kReasonNoExchange);
-    return kRefused;
+  switch (AdmissionOf(qso.contest_mode, qso.record.exch_sent,
+                      qso.record.exch_rcvd)) {
+    case Admission::kNoContestMode:
+      report_.Write(qso, kReasonNoContestMode);
+      return kRefused;
+    case Admission::kNoExchange:
+      report_.Write(qso, kReasonNoExchange);
+      return kRefused;
+    case Admission::kAdmitted:
+      break;
   }
   table_.Admit(qso.record);
   return kAccepted;
