@@ -1,0 +1,1 @@
+#include "simulator/contest_simulator.h"
