@@ -27,6 +27,10 @@ constexpr int kClockRounds = 4;
 // A call is shown on a band at a time when the station's own log or two
 // other logs have it there within this many minutes.
 constexpr int32_t kActivityWindow = 30;
+// A call without a log that at most this many logs have (the asking one
+// too) may be a miscopy of a station shown nearby; more logs make it a
+// station of its own.
+constexpr uint32_t kWeakLogs = 3;
 
 int32_t FloorDiv(int32_t a, int32_t b) {
   int32_t q = a / b;
@@ -123,6 +127,14 @@ class Checker {
     return c_.lines[i].minute - offset_[log_of_[i]];
   }
   CallId StationOf(uint32_t i) const { return c_.logs[log_of_[i]].station; }
+  // The QSO's minute by UTC: of two logs that hold it, the earlier corrected
+  // minute, since a log writes the minute it logs, never one before the QSO.
+  int32_t QsoMinute(uint32_t i) const {
+    const uint32_t o = result_.other[i];
+    const bool pair = (match_[i] == kMatched || match_[i] == kWorkedSide) &&
+                      o != kNoLine;
+    return pair ? std::min(Corrected(i), Corrected(o)) : Corrected(i);
+  }
   uint16_t BandMode(const QsoLine& q) const {
     return static_cast<uint16_t>(q.band * 4 + q.mode);
   }
@@ -380,8 +392,9 @@ class Checker {
   }
 
   // The rest is NIL when the station sent a log; otherwise NOLOG when other
-  // logs have the call, else UNIQUE, unless the call is one slip from a
-  // station the logs show on that band at that time.
+  // logs have the call, else UNIQUE. A call without a log that few logs
+  // have, one slip from a station the logs show on that band at that time,
+  // is that station's call miscopied.
   void SettleUnconfirmed() {
     // Every usable line by the call it logs: who else has a call, and where.
     activity_.clear();
@@ -392,23 +405,21 @@ class Checker {
     }
     std::sort(activity_.begin(), activity_.end());
     unconfirmed_.assign(c_.lines.size(), kUnconfirmedNone);
-    bool any_unique = false;
+    std::vector<uint32_t> weak;
     for (uint32_t i = 0; i < c_.lines.size(); ++i) {
       if (match_[i] != kUnmatched) continue;
       const CallId call = c_.lines[i].call;
       if (log_of_station_[call] != kNone) {
         unconfirmed_[i] = kUnconfirmedNil;
-      } else if (OtherLogHas(call, log_of_[i])) {
-        unconfirmed_[i] = kUnconfirmedNolog;
-      } else {
-        unconfirmed_[i] = kUnconfirmedUnique;
-        any_unique = true;
+        continue;
       }
+      const uint32_t logs = LogsWithCall(call, kWeakLogs + 1);
+      unconfirmed_[i] = logs > 1 ? kUnconfirmedNolog : kUnconfirmedUnique;
+      if (logs <= kWeakLogs) weak.push_back(i);
     }
-    if (!any_unique) return;
+    if (weak.empty()) return;
     BuildKnownCalls();
-    for (uint32_t i = 0; i < c_.lines.size(); ++i) {
-      if (unconfirmed_[i] != kUnconfirmedUnique) continue;
+    for (uint32_t i : weak) {
       const CallId worked = BestShownNeighbour(i);
       if (worked == kNoCall) continue;
       match_[i] = kBusted;
@@ -416,13 +427,21 @@ class Checker {
     }
   }
 
-  bool OtherLogHas(CallId call, uint32_t own_log) const {
+  // The number of distinct logs that have `call` on a usable line, counted
+  // up to `limit`.
+  uint32_t LogsWithCall(CallId call, uint32_t limit) const {
+    std::array<uint32_t, 8> seen;
+    uint32_t count = 0;
     auto it = std::lower_bound(activity_.begin(), activity_.end(),
                                CallEntry{call, 0, INT32_MIN, 0});
-    for (; it != activity_.end() && it->call == call; ++it) {
-      if (log_of_[it->line] != own_log) return true;
+    for (; it != activity_.end() && it->call == call && count < limit; ++it) {
+      const uint32_t l = log_of_[it->line];
+      if (std::find(seen.begin(), seen.begin() + count, l) ==
+          seen.begin() + count) {
+        seen[count++] = l;
+      }
     }
-    return false;
+    return count;
   }
 
   // The calls a unique call may be a slip of: stations that sent a log and
@@ -602,7 +621,7 @@ class Checker {
       } else if (q.rcvd >= 35) {
         reason = InvalidReason::kCode;
       } else {
-        const int32_t t = Corrected(i);
+        const int32_t t = QsoMinute(i);
         if ((has_start && t < options_.start) || (has_end && t >= options_.end)) {
           reason = InvalidReason::kPeriod;
         }
@@ -663,7 +682,7 @@ class Checker {
         const Verdict v = result_.verdict[i];
         if (v == Verdict::kInvalid || v == Verdict::kBustedCall) continue;
         keys.push_back(TourKey{c_.lines[i].call, BandMode(c_.lines[i]),
-                               Corrected(i), i});
+                               QsoMinute(i), i});
       }
       std::sort(keys.begin(), keys.end());
       size_t at = 0;
