@@ -244,7 +244,8 @@ class Checker {
     const int32_t zero = span / 2;
     std::vector<uint32_t> histogram(static_cast<size_t>(span), 0);
     std::vector<int32_t> touched;
-    std::vector<int32_t> next_offset(offset_);
+    // Each log in turn takes the latest estimates of its partners, so the
+    // rounds settle instead of swinging between two readings.
     for (int round = 0; round < kClockRounds; ++round) {
       for (uint32_t l = 0; l < c_.logs.size(); ++l) {
         if (start[l] == start[l + 1]) continue;
@@ -273,27 +274,57 @@ class Checker {
         }
         // The median inside that window: each side writes the minute it
         // logs, so a shared QSO differs by -1, 0 or +1 around the error.
-        const uint32_t below = histogram[best - 1 + zero];
-        const uint32_t at = histogram[best + zero];
-        const uint32_t middle = (best_count - 1) / 2;
-        int32_t estimate = best;
-        if (middle < below) estimate = best - 1;
-        else if (middle >= below + at) estimate = best + 1;
+        int32_t estimate = 0;
+        if (best_count > 0) {
+          const uint32_t below = histogram[best - 1 + zero];
+          const uint32_t at = histogram[best + zero];
+          const uint32_t middle = (best_count - 1) / 2;
+          estimate = middle < below ? best - 1
+                     : middle < below + at ? best
+                                           : best + 1;
+        }
         // One shared QSO is too little to move a clock.
         if (best_count < 2) estimate = 0;
-        next_offset[l] = estimate;
+        offset_[l] = estimate;
         result_.logs[l].clock_support = best_count;
         for (int32_t v : touched) histogram[v + zero] = 0;
       }
-      offset_.swap(next_offset);
     }
+    // The rounds agree on differences only; UTC is the clock most logs keep.
+    std::vector<int32_t> supported;
+    for (uint32_t l = 0; l < c_.logs.size(); ++l) {
+      if (result_.logs[l].clock_support >= 2) supported.push_back(offset_[l]);
+    }
+    const int32_t consensus = MostCommon(&supported);
     for (uint32_t l = 0; l < c_.logs.size(); ++l) {
       if (result_.logs[l].clock_support < 2) {
         offset_[l] = 0;
         result_.logs[l].clock_support = 0;
+      } else {
+        offset_[l] -= consensus;
       }
       result_.logs[l].clock_offset = offset_[l];
     }
+  }
+
+  // The value most of `values` hold (the one nearest zero on a tie); 0 for
+  // none. Sorts `values`.
+  static int32_t MostCommon(std::vector<int32_t>* values) {
+    std::sort(values->begin(), values->end());
+    int32_t best = 0;
+    size_t best_count = 0;
+    for (size_t at = 0; at < values->size();) {
+      size_t end = at;
+      while (end < values->size() && (*values)[end] == (*values)[at]) ++end;
+      const int32_t v = (*values)[at];
+      if (end - at > best_count ||
+          (end - at == best_count && std::abs(v) < std::abs(best))) {
+        best = v;
+        best_count = end - at;
+      }
+      at = end;
+    }
+    return best;
   }
 
   // Within each group, lines of the two sides are paired by corrected time,
