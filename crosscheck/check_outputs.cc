@@ -21,9 +21,15 @@ class Buffer {
   }
   Buffer& operator<<(int64_t v) {
     char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%lld",
-                                static_cast<long long>(v));
-    return *this << std::string_view(digits, static_cast<size_t>(n));
+    char* end = digits + sizeof digits;
+    char* at = end;
+    uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    do {
+      *--at = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (v < 0) *--at = '-';
+    return *this << std::string_view(at, static_cast<size_t>(end - at));
   }
   void Flush() {
     if (!text_.empty()) out_->Write(text_);

@@ -2,6 +2,7 @@
 #include "crosscheck/contest_logs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "contest/contest_rules.h"
@@ -9,6 +10,8 @@
 
 namespace stats::crosscheck {
 namespace {
+
+constexpr CallId kUnknownUpper = kNoCall - 1;
 
 char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -42,8 +45,18 @@ CallId CallTable::Intern(std::string_view text) {
   const std::string_view kept = storage_.back();
   const CallId id = static_cast<CallId>(texts_.size());
   texts_.push_back(kept);
+  upper_.push_back(kUnknownUpper);
   ids_.emplace(kept, id);
   return id;
+}
+
+CallId CallTable::UpperOf(CallId id) {
+  if (upper_[id] == kUnknownUpper) {
+    const std::string upper = NormalCall(texts_[id]);
+    const CallId found = upper.empty() ? kNoCall : Intern(upper);
+    upper_[id] = found;
+  }
+  return upper_[id];
 }
 
 CallId CallTable::Find(std::string_view text) const {
@@ -61,18 +74,30 @@ uint8_t ContestLogs::BandId(std::string_view band_name) {
   return static_cast<uint8_t>(band_names.size() - 1);
 }
 
-uint8_t CodeOf(std::string_view field) {
-  while (!field.empty() && IsBlank(field.front())) field.remove_prefix(1);
-  while (!field.empty() && IsBlank(field.back())) field.remove_suffix(1);
-  if (field.empty()) return kNoCode;
-  if (field.size() != 2) return kBadCode;
-  const char code[2] = {Upper(field[0]), Upper(field[1])};
-  for (size_t i = 0; i < kDistrictCodes.size(); ++i) {
-    if (kDistrictCodes[i] == std::string_view(code, 2)) {
-      return static_cast<uint8_t>(i);
+// The district code of two upper-case letters, by a table of all 676.
+const std::array<uint8_t, 26 * 26>& CodeTable() {
+  static const std::array<uint8_t, 26 * 26> table = [] {
+    std::array<uint8_t, 26 * 26> t;
+    t.fill(kBadCode);
+    for (size_t i = 0; i < kDistrictCodes.size(); ++i) {
+      t[(kDistrictCodes[i][0] - 'A') * 26 + (kDistrictCodes[i][1] - 'A')] =
+          static_cast<uint8_t>(i);
     }
+    return t;
+  }();
+  return table;
+}
+
+uint8_t CodeOf(std::string_view field) {
+  if (field.size() != 2) {
+    while (!field.empty() && IsBlank(field.front())) field.remove_prefix(1);
+    while (!field.empty() && IsBlank(field.back())) field.remove_suffix(1);
+    if (field.empty()) return kNoCode;
+    if (field.size() != 2) return kBadCode;
   }
-  return kBadCode;
+  const char a = Upper(field[0]), b = Upper(field[1]);
+  if (a < 'A' || a > 'Z' || b < 'A' || b > 'Z') return kBadCode;
+  return CodeTable()[(a - 'A') * 26 + (b - 'A')];
 }
 
 std::string_view CodeText(uint8_t code) {

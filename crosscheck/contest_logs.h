@@ -49,6 +49,9 @@ struct QsoLine {
 class CallTable {
  public:
   CallId Intern(std::string_view text);
+  // The id of `text` upper-cased and trimmed (kNoCall when that is empty),
+  // given the id of `text` itself; remembered per id.
+  CallId UpperOf(CallId id);
   // kNoCall when `text` was never interned.
   CallId Find(std::string_view text) const;
   std::string_view Text(CallId id) const { return texts_[id]; }
@@ -57,6 +60,7 @@ class CallTable {
  private:
   std::deque<std::string> storage_;  // a deque never moves its elements
   std::vector<std::string_view> texts_;
+  std::vector<CallId> upper_;  // kUnknownUpper until asked
   std::unordered_map<std::string_view, CallId> ids_;
 };
 

@@ -85,6 +85,26 @@ struct ClockDiff {
   int32_t diff;  // the log's minute minus the partner's, same QSO
 };
 
+// Sorts `v` by its operator<, given a bucket `key` (below `buckets`) that
+// orders the entries first: a counting pass by the key, then small sorts.
+template <typename T, typename Key>
+void BucketSort(std::vector<T>* v, size_t buckets, Key key) {
+  std::vector<uint32_t> start(buckets + 1, 0);
+  for (const T& e : *v) ++start[key(e) + 1];
+  for (size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+  std::vector<T> sorted(v->size());
+  {
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (const T& e : *v) sorted[next[key(e)]++] = e;
+  }
+  for (size_t b = 0; b < buckets; ++b) {
+    if (start[b + 1] - start[b] > 1) {
+      std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1]);
+    }
+  }
+  v->swap(sorted);
+}
+
 uint64_t HashText(std::string_view text) {
   uint64_t h = 1469598103934665603ull;
   for (char c : text) {
@@ -181,7 +201,10 @@ class Checker {
                                  (uint32_t{BandMode(q)} << 1) | (me == lo ? 0u : 1u),
                                  q.minute, i});
     }
-    std::sort(pairs_.begin(), pairs_.end());
+    // Grouped by the lower station first (a counting sort), then each
+    // station's few hundred entries sorted in cache.
+    BucketSort(&pairs_, c_.calls.size(),
+               [](const PairEntry& e) { return static_cast<size_t>(e.pair >> 32); });
   }
 
   // Calls `visit(a_begin, a_end, b_begin, b_end)` for each group of one
@@ -427,10 +450,12 @@ class Checker {
   // have, one slip from a station the logs show on that band at that time,
   // is that station's call miscopied.
   void SettleUnconfirmed() {
-    // Every usable line by the call it logs: who else has a call, and where.
+    // Every usable line that logs a call without a log, by that call: who
+    // else has the call, and where.
     activity_.clear();
     for (uint32_t i = 0; i < c_.lines.size(); ++i) {
       if (match_[i] == kUnusable) continue;
+      if (log_of_station_[c_.lines[i].call] != kNone) continue;
       activity_.push_back(
           CallEntry{c_.lines[i].call, c_.lines[i].band, Corrected(i), i});
     }
@@ -546,11 +571,20 @@ class Checker {
   }
 
   // How strongly the logs show `call` on `band` within the activity window
-  // of `t`: the number of other logs that have it there, or 2 when the
-  // station's own log has a QSO there.
+  // of `t`: for a station that sent a log, 2 when its log works that band
+  // then, else 0; for another call, the number of other logs that have it
+  // there (counted up to 2).
   uint32_t TimesShown(CallId call, uint8_t band, int32_t t,
                       uint32_t asking_log) const {
-    uint32_t logs = 0;
+    const uint32_t own = log_of_station_[call];
+    if (own != kNone) {
+      const LogEntry& log = c_.logs[own];
+      for (uint32_t k = log.first; k < log.first + log.count; ++k) {
+        if (match_[k] == kUnusable || c_.lines[k].band != band) continue;
+        if (std::abs(Corrected(k) - t) <= kActivityWindow) return 2;
+      }
+      return 0;
+    }
     uint32_t first_log = kNone;
     const CallEntry from{call, band, t - kActivityWindow, 0};
     for (auto it = std::lower_bound(activity_.begin(), activity_.end(), from);
@@ -559,24 +593,10 @@ class Checker {
          ++it) {
       const uint32_t l = log_of_[it->line];
       if (l == asking_log || l == first_log) continue;
-      if (first_log == kNone) {
-        first_log = l;
-        logs = 1;
-      } else {
-        logs = 2;
-        break;
-      }
+      if (first_log != kNone) return 2;
+      first_log = l;
     }
-    if (logs >= 2) return logs;
-    const uint32_t own = log_of_station_[call];
-    if (own != kNone) {
-      const LogEntry& log = c_.logs[own];
-      for (uint32_t k = log.first; k < log.first + log.count; ++k) {
-        if (match_[k] == kUnusable || c_.lines[k].band != band) continue;
-        if (std::abs(Corrected(k) - t) <= kActivityWindow) return 2;
-      }
-    }
-    return logs;
+    return first_log == kNone ? 0 : 1;
   }
 
   // A station's code: what its own log sends in nearly every line; for a

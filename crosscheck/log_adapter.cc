@@ -1,6 +1,7 @@
 // From the shared reader's LoadedLog to the cross-check's QsoLine records.
 #include "crosscheck/log_adapter.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -53,19 +54,18 @@ bool ConvertLog(std::string bytes, std::string_view name,
   entry.first = static_cast<uint32_t>(contest->lines.size());
   entry.count = static_cast<uint32_t>(log.qsos.size());
 
-  // Most lines repeat the band, the mode and the call spelling of a line
-  // before: remember the last of each.
+  // Most lines repeat the band of the line before; a call spelling is
+  // upper-cased once for the whole contest.
   std::string_view last_band, last_call;
   uint8_t band = kNoBand;
   CallId call = kNoCall, written = kNoCall;
   for (const logcheck::LogQso& qso : log.qsos) {
     QsoLine line;
     line.line = static_cast<uint32_t>(qso.place);
-    if (qso.call != last_call || written == kNoCall) {
+    if (written == kNoCall || qso.call != last_call) {
       last_call = qso.call;
-      const std::string upper = NormalCall(qso.call);
-      call = upper.empty() ? kNoCall : contest->calls.Intern(upper);
       written = contest->calls.Intern(qso.call);
+      call = contest->calls.UpperOf(written);
     }
     line.call = call;
     line.written = written;
@@ -76,7 +76,13 @@ bool ConvertLog(std::string bytes, std::string_view name,
       }
       line.band = band;
     }
-    if (qso.hour >= 0) line.minute = MinuteOfDateTime(qso.date, qso.time);
+    // The reader has the hour; the minute is the time's last two digits.
+    const std::string_view time = qso.time;
+    if (qso.hour >= 0 && time.size() == 4 && time[2] >= '0' && time[2] <= '5' &&
+        time[3] >= '0' && time[3] <= '9' && qso.hour < INT32_MAX / 60) {
+      line.minute = static_cast<int32_t>(qso.hour * 60 + (time[2] - '0') * 10 +
+                                         (time[3] - '0'));
+    }
     line.mode = ModeGroupOfHostMode(qso.host_mode);
     line.sent = CodeOf(qso.exch_sent);
     line.rcvd = CodeOf(qso.exch_rcvd);
