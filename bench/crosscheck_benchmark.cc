@@ -112,6 +112,24 @@ void BM_ReadAndSplitFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * lines);
 }
 
+// Reading alone: every file read and converted by the shared log reader
+// through the adapter, the share of the whole check that is the reader's.
+void BM_ReadAndConvert(benchmark::State& state) {
+  const ContestFolder& folder = Folder(static_cast<int>(state.range(0)));
+  int64_t lines = 0;
+  for (auto _ : state) {
+    crosscheck::ContestLogs contest;
+    for (const std::string& path : folder.paths) {
+      crosscheck::AddLogFile(ReadWhole(path), fs::path(path).filename().string(),
+                             &contest);
+    }
+    lines = static_cast<int64_t>(contest.lines.size());
+    benchmark::DoNotOptimize(contest.lines.data());
+  }
+  state.counters["qso_lines"] = static_cast<double>(lines);
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+
 // The whole check as the program runs it: every file read and converted
 // (its text dropped), the stations settled, every line judged, verdicts and
 // scores written (here to a sink that only counts bytes).
@@ -142,6 +160,7 @@ void BM_CrossCheck(benchmark::State& state) {
 
 // 1,000 logs of about 300 lines, 10,000 logs of about 500 lines.
 BENCHMARK(BM_ReadAndSplitFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ReadAndConvert)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CrossCheck)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
