@@ -11,7 +11,7 @@ set(STATS_COPYRIGHT "Copyright (C) 2026 the Tarvok Melindrastu plug-in authors")
 set(STATS_PACKAGE_NAME "tarvok-melindrastu-${PROJECT_VERSION}-win32")
 set(STATS_PACKAGE_ZIP "${STATS_DIST_DIR}/${STATS_PACKAGE_NAME}.zip")
 
-# stats_shipped_program(target DESCRIPTION text [DESTINATION folder])
+# stats_shipped_program(target DESCRIPTION text [DESTINATION folder] [NO_PACKAGE])
 # Makes a program or DLL of the shipped tree fit to ship: it runs on
 # Windows XP SP3 (NT 5.1) and later (the PE header asks for no newer OS or
 # subsystem), carries a VERSIONINFO resource made from the project's version,
@@ -20,9 +20,10 @@ set(STATS_PACKAGE_ZIP "${STATS_DIST_DIR}/${STATS_PACKAGE_NAME}.zip")
 # <shipped tree>/debug/<file>.debug, and goes into the package at the same
 # place. Call it in the shipped tree (STATS_SHIPPED_BUILD) only, and name the
 # file in stats_use_shipped_programs() in the top-level CMakeLists.txt so that
-# the test tree's tests can use it.
+# the test tree's tests can use it. NO_PACKAGE keeps the file out of the
+# operator's package (a tool for the organizer, not for the station).
 function(stats_shipped_program target)
-  cmake_parse_arguments(ARG "" "DESCRIPTION;DESTINATION" "" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PACKAGE" "DESCRIPTION;DESTINATION" "" ${ARGN})
   if(NOT ARG_DESTINATION)
     set(ARG_DESTINATION Plugins)
   endif()
@@ -67,6 +68,9 @@ function(stats_shipped_program target)
     VERBATIM)
 
   set_property(GLOBAL APPEND PROPERTY STATS_SHIPPED_TARGETS ${target})
+  if(ARG_NO_PACKAGE)
+    return()
+  endif()
   if(ARG_DESTINATION STREQUAL ".")
     set_property(GLOBAL APPEND PROPERTY STATS_SHIPPED_FILES "${file}")
   else()

@@ -11,7 +11,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/fuzz}" && pwd)" || exit 1
 seconds="${FUZZ_SECONDS:-20}"
-targets="${FUZZ_TARGETS:-exports_fuzzer profile_file_fuzzer cabrillo_fuzzer logcheck_fuzzer}"
+targets="${FUZZ_TARGETS:-exports_fuzzer profile_file_fuzzer cabrillo_fuzzer logcheck_fuzzer crosscheck_fuzzer}"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

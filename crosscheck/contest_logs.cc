@@ -1,0 +1,162 @@
+// The compact contest records: interning, codes, modes, calls and minutes.
+#include "crosscheck/contest_logs.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "base/ascii.h"
+#include "contest/contest_rules.h"
+#include "contest/date_time.h"
+
+namespace stats::crosscheck {
+namespace {
+
+constexpr CallId kUnknownUpper = kNoCall - 1;
+
+}  // namespace
+
+CallId CallTable::Intern(std::string_view text) {
+  auto found = ids_.find(text);
+  if (found != ids_.end()) return found->second;
+  storage_.emplace_back(text);
+  const std::string_view kept = storage_.back();
+  const CallId id = static_cast<CallId>(texts_.size());
+  texts_.push_back(kept);
+  upper_.push_back(kUnknownUpper);
+  ids_.emplace(kept, id);
+  return id;
+}
+
+CallId CallTable::UpperOf(CallId id) {
+  if (upper_[id] == kUnknownUpper) {
+    const std::string upper = NormalCall(texts_[id]);
+    const CallId found = upper.empty() ? kNoCall : Intern(upper);
+    upper_[id] = found;
+  }
+  return upper_[id];
+}
+
+CallId CallTable::Find(std::string_view text) const {
+  auto found = ids_.find(text);
+  return found == ids_.end() ? kNoCall : found->second;
+}
+
+uint8_t ContestLogs::BandId(std::string_view band_name) {
+  for (size_t i = 0; i < band_names.size(); ++i) {
+    if (band_names[i] == band_name) return static_cast<uint8_t>(i);
+  }
+  // Far more band texts than amateur bands exist means a broken reader.
+  if (band_names.size() >= kNoBand) return kNoBand;
+  band_names.emplace_back(band_name);
+  return static_cast<uint8_t>(band_names.size() - 1);
+}
+
+// The district code of two upper-case letters, by a table of all 676.
+const std::array<uint8_t, 26 * 26>& CodeTable() {
+  static const std::array<uint8_t, 26 * 26> table = [] {
+    std::array<uint8_t, 26 * 26> t;
+    t.fill(kBadCode);
+    for (size_t i = 0; i < kDistrictCodes.size(); ++i) {
+      t[(kDistrictCodes[i][0] - 'A') * 26 + (kDistrictCodes[i][1] - 'A')] =
+          static_cast<uint8_t>(i);
+    }
+    return t;
+  }();
+  return table;
+}
+
+uint8_t CodeOf(std::string_view field) {
+  if (field.size() != 2) {
+    field = TrimAscii(field);
+    if (field.empty()) return kNoCode;
+    if (field.size() != 2) return kBadCode;
+  }
+  const char a = AsciiUpper(field[0]), b = AsciiUpper(field[1]);
+  if (a < 'A' || a > 'Z' || b < 'A' || b > 'Z') return kBadCode;
+  return CodeTable()[(a - 'A') * 26 + (b - 'A')];
+}
+
+std::string_view CodeText(uint8_t code) {
+  if (code < kDistrictCodes.size()) return kDistrictCodes[code];
+  return code == kNoCode ? "" : "?";
+}
+
+ModeGroup ModeGroupOf(ContestMode mode) {
+  if (mode == ContestMode::kCw) return kModeCw;
+  if (mode == ContestMode::kSsb) return kModePh;
+  return kModePm;
+}
+
+std::string_view ModeGroupText(uint8_t mode) {
+  static constexpr std::string_view kNames[] = {"CW", "PH", "PM", "other"};
+  return kNames[mode < 3 ? mode : 3];
+}
+
+std::string NormalCall(std::string_view text) {
+  return AsciiUpper(TrimAscii(text));
+}
+
+bool CallsAreClose(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  const size_t la = a.size();
+  const size_t lb = b.size();
+  if (la - lb > 1 || a == b) return false;
+  size_t i = 0;
+  while (i < lb && a[i] == b[i]) ++i;
+  if (la == lb) {
+    // One change at i, or i and i+1 swapped.
+    if (a.substr(i + 1) == b.substr(i + 1)) return true;
+    return i + 1 < la && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+           a.substr(i + 2) == b.substr(i + 2);
+  }
+  // `a` has one character more: dropping a[i] gives b.
+  return a.substr(i + 1) == b.substr(i);
+}
+
+int32_t MinuteOfDateTime(std::string_view date, std::string_view time) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return kNoMinute;
+  const std::string_view y = date.substr(0, 4), m = date.substr(5, 2),
+                         d = date.substr(8, 2);
+  if (time.size() != 4 || !AllDigits(time) || !AllDigits(y) ||
+      !AllDigits(m) || !AllDigits(d)) {
+    return kNoMinute;
+  }
+  auto number = [](std::string_view digits) {
+    int value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return value;
+  };
+  CalendarTime moment;
+  moment.year = number(y);
+  moment.month = number(m);
+  moment.day = number(d);
+  moment.hour = number(time.substr(0, 2));
+  moment.minute = number(time.substr(2));
+  if (!IsCalendarTime(moment)) return kNoMinute;
+  return CompactMinute(UtcMinuteOf(moment));
+}
+
+int32_t CompactMinute(int64_t utc_minute) {
+  if (utc_minute <= kNoMinute || utc_minute > INT32_MAX) return kNoMinute;
+  return static_cast<int32_t>(utc_minute);
+}
+
+std::string MinuteText(int32_t minute) {
+  if (minute == kNoMinute) return "(no time)";
+  const int64_t m = minute;
+  int64_t days = m / 1440;
+  int64_t rest = m % 1440;
+  if (rest < 0) {
+    rest += 1440;
+    --days;
+  }
+  int year = 0, month = 0, day = 0;
+  CivilFromDays(days, &year, &month, &day);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", year, month, day,
+                static_cast<int>(rest / 60), static_cast<int>(rest % 60));
+  return text;
+}
+
+}  // namespace stats::crosscheck
