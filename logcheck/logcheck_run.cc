@@ -4,7 +4,7 @@
 #include <new>
 
 #include "logcheck/log_checker.h"
-#include "logcheck/program_files.h"
+#include "platform/program_files.h"
 #include "logcheck/report_writers.h"
 #include "logfile/finished_log.h"
 

@@ -1,6 +1,7 @@
-// The shipped Stats.dll, Modepad.exe and logcheck.exe as Windows sees them: every function
-// they import exists in Windows XP SP3, their PE headers ask for no newer
-// Windows, and their version resources carry the release's version.
+// The shipped Stats.dll, Modepad.exe, logcheck.exe and crosscheck.exe as
+// Windows sees them: every function they import exists in Windows XP SP3,
+// their PE headers ask for no newer Windows, and their version resources
+// carry the release's version.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ const ShippedFile kShippedFiles[] = {
     {STATS_DLL_PATH, "Stats.dll", "Tarvok Melindrastu contest plug-in for MixW"},
     {MODEPAD_EXE_PATH, "Modepad.exe", "Tarvok Melindrastu mode panel"},
     {LOGCHECK_EXE_PATH, "logcheck.exe", "Tarvok Melindrastu log checker"},
+    {CROSSCHECK_EXE_PATH, "crosscheck.exe",
+     "Tarvok Melindrastu cross-check of contest logs"},
 };
 
 std::string ReadWhole(const std::string& path) {

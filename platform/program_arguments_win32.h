@@ -1,0 +1,16 @@
+// The arguments of a console program's wide entry point (wmain) as UTF-8,
+// the form in which program_files.h takes names. Windows only.
+#ifndef STATS_PLATFORM_PROGRAM_ARGUMENTS_WIN32_H_
+#define STATS_PLATFORM_PROGRAM_ARGUMENTS_WIN32_H_
+
+#include <string>
+#include <vector>
+
+namespace stats {
+
+// argv[1] to argv[argc - 1], each converted from UTF-16 to UTF-8.
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
+
+}  // namespace stats
+
+#endif  // STATS_PLATFORM_PROGRAM_ARGUMENTS_WIN32_H_
