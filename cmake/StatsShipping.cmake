@@ -8,22 +8,29 @@
 
 set(STATS_PRODUCT_NAME "Tarvok Melindrastu")
 set(STATS_COPYRIGHT "Copyright (C) 2026 the Tarvok Melindrastu plug-in authors")
+# Two packages: the operator's (the plug-in, the mode panel and logcheck,
+# unpacked into MixW's folder) and the organizer's (crosscheck and logcheck).
 set(STATS_PACKAGE_NAME "tarvok-melindrastu-${PROJECT_VERSION}-win32")
 set(STATS_PACKAGE_ZIP "${STATS_DIST_DIR}/${STATS_PACKAGE_NAME}.zip")
+set(STATS_ORGANIZER_PACKAGE_NAME
+    "tarvok-melindrastu-organizer-${PROJECT_VERSION}-win32")
+set(STATS_ORGANIZER_PACKAGE_ZIP
+    "${STATS_DIST_DIR}/${STATS_ORGANIZER_PACKAGE_NAME}.zip")
 
-# stats_shipped_program(target DESCRIPTION text [DESTINATION folder] [NO_PACKAGE])
+# stats_shipped_program(target DESCRIPTION text [DESTINATION folder]
+#                        PACKAGES package...)
 # Makes a program or DLL of the shipped tree fit to ship: it runs on
 # Windows XP SP3 (NT 5.1) and later (the PE header asks for no newer OS or
 # subsystem), carries a VERSIONINFO resource made from the project's version,
 # goes to STATS_DIST_DIR/<folder> (default Plugins; "." for the host's folder
 # itself) stripped, with its debug information in
-# <shipped tree>/debug/<file>.debug, and goes into the package at the same
-# place. Call it in the shipped tree (STATS_SHIPPED_BUILD) only, and name the
-# file in stats_use_shipped_programs() in the top-level CMakeLists.txt so that
-# the test tree's tests can use it. NO_PACKAGE keeps the file out of the
-# operator's package (a tool for the organizer, not for the station).
+# <shipped tree>/debug/<file>.debug, and goes into each named package
+# (operator, organizer) at the same place. Call it in the shipped tree
+# (STATS_SHIPPED_BUILD) only, and name the file in
+# stats_use_shipped_programs() in the top-level CMakeLists.txt so that the
+# test tree's tests can use it.
 function(stats_shipped_program target)
-  cmake_parse_arguments(ARG "NO_PACKAGE" "DESCRIPTION;DESTINATION" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESCRIPTION;DESTINATION" "PACKAGES" ${ARGN})
   if(NOT ARG_DESTINATION)
     set(ARG_DESTINATION Plugins)
   endif()
@@ -67,34 +74,37 @@ function(stats_shipped_program target)
             "$<TARGET_FILE:${target}>"
     VERBATIM)
 
-  set_property(GLOBAL APPEND PROPERTY STATS_SHIPPED_TARGETS ${target})
-  if(ARG_NO_PACKAGE)
-    return()
-  endif()
   if(ARG_DESTINATION STREQUAL ".")
-    set_property(GLOBAL APPEND PROPERTY STATS_SHIPPED_FILES "${file}")
+    set(place "${file}")
   else()
-    set_property(GLOBAL APPEND PROPERTY STATS_SHIPPED_FILES "${ARG_DESTINATION}/${file}")
+    set(place "${ARG_DESTINATION}/${file}")
   endif()
+  foreach(package ${ARG_PACKAGES})
+    set_property(GLOBAL APPEND PROPERTY STATS_${package}_TARGETS ${target})
+    set_property(GLOBAL APPEND PROPERTY STATS_${package}_FILES "${place}")
+  endforeach()
 endfunction()
 
-# stats_add_package(GUIDE file.md)
-# The operator's package: every shipped program at its place, the guide as
-# a text file with CR LF line ends, and SHA256SUMS; built with the programs.
-function(stats_add_package)
-  cmake_parse_arguments(ARG "" "GUIDE" "" ${ARGN})
-  get_property(targets GLOBAL PROPERTY STATS_SHIPPED_TARGETS)
-  get_property(files GLOBAL PROPERTY STATS_SHIPPED_FILES)
+# stats_add_package(package ZIP file.zip GUIDE file.md GUIDE_NAME name.txt)
+# One package: every shipped program named for it at its place, the guide
+# as a text file with CR LF line ends, and SHA256SUMS; built with the
+# programs.
+function(stats_add_package package)
+  cmake_parse_arguments(ARG "" "ZIP;GUIDE;GUIDE_NAME" "" ${ARGN})
+  get_property(targets GLOBAL PROPERTY STATS_${package}_TARGETS)
+  get_property(files GLOBAL PROPERTY STATS_${package}_FILES)
+  get_filename_component(zip_name "${ARG_ZIP}" NAME)
   add_custom_command(
-    OUTPUT "${STATS_PACKAGE_ZIP}"
+    OUTPUT "${ARG_ZIP}"
     COMMAND bash "${PROJECT_SOURCE_DIR}/scripts/package.sh"
-            "${STATS_PACKAGE_ZIP}" "${ARG_GUIDE}" "${STATS_DIST_DIR}" ${files}
+            "${ARG_ZIP}" "${ARG_GUIDE}" "${ARG_GUIDE_NAME}" "${STATS_DIST_DIR}"
+            ${files}
     DEPENDS ${targets} "${ARG_GUIDE}"
             "${PROJECT_SOURCE_DIR}/scripts/package.sh"
             "${PROJECT_SOURCE_DIR}/scripts/guide-text.sh"
-    COMMENT "Packing ${STATS_PACKAGE_NAME}.zip"
+    COMMENT "Packing ${zip_name}"
     VERBATIM)
-  add_custom_target(package_zip ALL DEPENDS "${STATS_PACKAGE_ZIP}")
+  add_custom_target(${package}_package ALL DEPENDS "${ARG_ZIP}")
 endfunction()
 
 # stats_use_shipped_programs(TARGETS name=file ...)
@@ -103,7 +113,7 @@ endfunction()
 # and depend on Stats as on any target, and load exactly the shipped file.
 function(stats_use_shipped_programs)
   cmake_parse_arguments(ARG "" "" "TARGETS" ${ARGN})
-  set(byproducts "${STATS_PACKAGE_ZIP}")
+  set(byproducts "${STATS_PACKAGE_ZIP}" "${STATS_ORGANIZER_PACKAGE_ZIP}")
   foreach(pair ${ARG_TARGETS})
     string(REPLACE "=" ";" pair "${pair}")
     list(GET pair 1 file)

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Packs the operator's zip: the shipped programs at their places in the
-# host's folder, the operator's guide as TARVOK-MELINDRASTU.txt (CR LF) and
-# SHA256SUMS over all of them (CR LF; "sha256sum -c SHA256SUMS" checks it).
-# Nothing else goes in, so the archive unpacks into the host's folder as is.
-# Usage: scripts/package.sh ZIP GUIDE.md DIST_DIR FILE...
+# Packs one zip: the shipped programs at their places (for the operator's,
+# in the host's folder), the guide as a text file (CR LF) and SHA256SUMS over
+# all of them (CR LF; "sha256sum -c SHA256SUMS" checks it). Nothing else
+# goes in, so the operator's archive unpacks into the host's folder as is.
+# Usage: scripts/package.sh ZIP GUIDE.md GUIDE_NAME DIST_DIR FILE...
+#   GUIDE_NAME: the guide's name in the zip, e.g. TARVOK-MELINDRASTU.txt
 #   FILE: a shipped file relative to DIST_DIR, e.g. Plugins/Stats.dll
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-zip_path="$(realpath -m "$1")"; guide="$2"; dist="$3"; shift 3
-guide_name=TARVOK-MELINDRASTU.txt
+zip_path="$(realpath -m "$1")"; guide="$2"; guide_name="$3"; dist="$4"
+shift 4
 
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT

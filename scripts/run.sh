@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The main job: builds the Windows deliverables into dist/Plugins and the
-# operator's package dist/tarvok-melindrastu-<version>-win32.zip, and scores
-# the bundled sample log through the real Stats.dll under Wine.
+# The main job: builds the Windows deliverables into dist/ (the plug-in and
+# the mode panel in dist/Plugins, logcheck.exe and crosscheck.exe beside
+# them), the operator's package dist/tarvok-melindrastu-<version>-win32.zip
+# and the organizer's dist/tarvok-melindrastu-organizer-<version>-win32.zip,
+# and scores the bundled sample log through the real Stats.dll under Wine.
 # Usage: scripts/run.sh [--cabrillo] [log.adi]
 #   (default log: examples/sample_contest.adi). With --cabrillo the pass asks
 #   for the Cabrillo log and the host confirms the header dialog itself.
@@ -29,7 +31,8 @@ timeout 120 wine stand_in_host.exe score sample.adi "${export_args[@]}" \
 tr -d '\r' <result.txt
 [ "$status" -eq 0 ] || { echo "stand_in_host failed ($status)" >&2; exit "$status"; }
 echo "outputs: $root/dist/err.txt, $root/dist/Plugins/ZORMI.ini"
-echo "operator's package: $(ls "$root"/dist/tarvok-melindrastu-*-win32.zip)"
+echo "operator's package: $(ls "$root"/dist/tarvok-melindrastu-[0-9]*-win32.zip)"
+echo "organizer's package: $(ls "$root"/dist/tarvok-melindrastu-organizer-*-win32.zip)"
 if [ ${#export_args[@]} -gt 0 ]; then
   echo "Cabrillo log: $(ls "$root"/dist/*.cbr)"
 fi
