@@ -152,8 +152,14 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string MakeCall(Rng& rng) {
-  std::string call = kPrefixes[rng.Below(8)];
+// The k-th prefix: the first eight are fixed, the rest two letters in turn.
+std::string Prefix(uint32_t k) {
+  if (k < 8) return kPrefixes[k];
+  return {static_cast<char>('A' + (k / 26) % 26), static_cast<char>('A' + k % 26)};
+}
+
+std::string MakeCall(Rng& rng, int prefixes) {
+  std::string call = Prefix(rng.Below(static_cast<uint32_t>(std::max(prefixes, 1))));
   call += static_cast<char>('0' + rng.Below(10));
   const double r = rng.Unit();
   const int letters = r < 0.03 ? 1 : r < 0.25 ? 2 : 3;
@@ -253,7 +259,9 @@ class Simulator {
     std::unordered_set<std::string> taken;
     while (static_cast<int>(stations_.size()) < total) {
       Station st;
-      st.call = MakeCall(rng_);
+      st.call = s_.near_calls > 0 && !stations_.empty() && rng_.Chance(s_.near_calls)
+                    ? NearCall(stations_[rng_.Below(static_cast<uint32_t>(stations_.size()))].call)
+                    : MakeCall(rng_, s_.prefixes);
       if (!taken.insert(st.call).second) continue;
       st.code = static_cast<uint8_t>(rng_.Below(35));
       stations_.push_back(std::move(st));
@@ -265,12 +273,22 @@ class Simulator {
       st.weight = std::exp(0.8 * rng_.Normal() - (st.sender ? 0.0 : 0.5));
       if (st.sender) {
         const double r = rng_.Unit();
-        if (r < 0.85) st.clock = 0;
-        else if (r < 0.95) st.clock = static_cast<int32_t>(1 + rng_.Below(5)) * (rng_.Chance(0.5) ? 1 : -1);
-        else if (r < 0.97) st.clock = static_cast<int32_t>(6 + rng_.Below(15)) * (rng_.Chance(0.5) ? 1 : -1);
-        else st.clock = static_cast<int32_t>(60 * (1 + rng_.Below(3)) * (rng_.Chance(0.7) ? 1 : -1) + (rng_.Chance(0.3) ? static_cast<int32_t>(rng_.Below(5)) - 2 : 0));
+        const double utc = 1.0 - s_.clock_minutes - s_.local_time;
+        const int32_t small = std::min(s_.clock_minutes_max, 5);
+        const int32_t large = s_.clock_minutes_max - small;
+        const double small_share = large > 0 ? s_.clock_minutes * 5.0 / 6.0 : s_.clock_minutes;
+        if (r < utc || (small < 1 && r < utc + s_.clock_minutes)) {
+          st.clock = 0;
+        } else if (r < utc + small_share) {
+          st.clock = static_cast<int32_t>(1 + rng_.Below(static_cast<uint32_t>(small))) * (rng_.Chance(0.5) ? 1 : -1);
+        } else if (r < utc + s_.clock_minutes) {
+          st.clock = static_cast<int32_t>(6 + rng_.Below(static_cast<uint32_t>(std::max(large, 1)))) * (rng_.Chance(0.5) ? 1 : -1);
+        } else {
+          st.clock = static_cast<int32_t>(60 * (1 + rng_.Below(static_cast<uint32_t>(std::max(s_.local_hours_max, 1)))) * (rng_.Chance(1.0 - s_.local_negative) ? 1 : -1) + (rng_.Chance(s_.local_minutes) ? static_cast<int32_t>(rng_.Below(5)) - 2 : 0));
+        }
         const double f = rng_.Unit();
-        st.form = f < 0.5 ? Form::kPlugin : f < 0.7 ? Form::kOtherCrlf : f < 0.88 ? Form::kOtherLf : Form::kAdif;
+        const double crlf = s_.plugin_share + (1.0 - s_.plugin_share - s_.adif_share) * 20.0 / 38.0;
+        st.form = f < s_.plugin_share ? Form::kPlugin : f < crlf ? Form::kOtherCrlf : f < 1.0 - s_.adif_share ? Form::kOtherLf : Form::kAdif;
         st.lower_calls = rng_.Chance(0.03);
         st.bad = rng_.Chance(s_.bad_log_share);
         st.no_callsign = st.form != Form::kAdif && rng_.Chance(0.01);
@@ -281,7 +299,7 @@ class Simulator {
     for (const Station& st : stations_) others += st.weight;
     const double qsos = static_cast<double>(s_.line_count) / 1.5;
     for (int i = s_.log_count; i < total; ++i) {
-      if (rng_.Chance(0.3)) stations_[i].weight = others / (2.0 * qsos);
+      if (rng_.Chance(s_.faint_share)) stations_[i].weight = others / (2.0 * qsos);
     }
     cumulative_.resize(stations_.size());
     double sum = 0, senders = 0;
@@ -292,6 +310,30 @@ class Simulator {
     }
     sender_share_ = senders / sum;
     for (uint32_t i = 0; i < stations_.size(); ++i) by_call_[stations_[i].call] = i;
+  }
+
+  // A call one letter of the suffix away from `base` (a similar sign when
+  // there is one), new to the contest; a fresh call when none is found.
+  std::string NearCall(const std::string& base) {
+    size_t digit = base.find_first_of("0123456789");
+    size_t end = base.find('/');
+    if (end == std::string::npos) end = base.size();
+    if (digit != std::string::npos && digit + 1 < end) {
+      for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string call = base.substr(0, end);
+        const size_t at = digit + 1 + rng_.Below(static_cast<uint32_t>(end - digit - 1));
+        std::vector<char> options;
+        for (const char* pair : kSimilar) {
+          if (pair[0] == call[at] && pair[1] >= 'A') options.push_back(pair[1]);
+          if (pair[1] == call[at] && pair[0] >= 'A') options.push_back(pair[0]);
+        }
+        call[at] = !options.empty() && rng_.Chance(0.7)
+                       ? options[rng_.Below(static_cast<uint32_t>(options.size()))]
+                       : static_cast<char>('A' + rng_.Below(26));
+        if (call != base.substr(0, end)) return call;
+      }
+    }
+    return MakeCall(rng_, s_.prefixes);
   }
 
   uint32_t PickStation() {
@@ -342,7 +384,7 @@ class Simulator {
       if (rng_.Chance(s_.repeat) && q.mode != kRtty) {
         Qso again = q;
         const int32_t hour = FloorDiv(q.minute, 60) * 60;
-        if (rng_.Chance(0.5) && hour + 60 < out_.period.end) {
+        if (rng_.Chance(s_.rework_share) && hour + 60 < out_.period.end) {
           // Worked again across the hour: legal, whatever the clocks say.
           q.minute = hour + 55 + static_cast<int32_t>(rng_.Below(5));
           again.minute = hour + 60 + static_cast<int32_t>(rng_.Below(5));
@@ -375,7 +417,7 @@ class Simulator {
         const double f = me.bad ? 6.0 : 1.0;
         e.logged = !rng_.Chance(s_.missed * f);
         if (!e.logged) continue;
-        e.late = rng_.Chance(0.15);
+        e.late = rng_.Chance(s_.late);
         e.minute = q.minute + (e.late ? 1 : 0) + me.clock;
         if (rng_.Chance(s_.busted_call * f)) {
           std::string wrong = Miscopy(rng_, them.call);
