@@ -30,7 +30,14 @@
 //  - a log whose clock is off and which shares fewer than three QSOs with
 //    other logs (its lines, and the lines of others that only it confirms);
 //  - a QSO that every side logged a minute late across the hour or the
-//    period's edge, when the tour or period decides its verdict.
+//    period's edge, when the tour or period decides its verdict (the
+//    lines of the QSOs in those tours of the same stations, band and mode);
+//  - two QSOs of the same stations, band and mode a minute apart in one
+//    tour, two minutes apart when a side left one out or miscopied its
+//    call, or up to five when each side holds only a different one of the
+//    two: lines are paired by time, band and mode, and which QSO a lone
+//    line belongs to cannot be told (frequencies do not tell it: loggers
+//    may write a band's edge, and a run stays on one frequency).
 #include "simulator/contest_simulator.h"
 
 #include <algorithm>
@@ -588,6 +595,7 @@ class Simulator {
   uint32_t Owner(uint32_t entry) const { return qsos_[entry / 2].station[entry % 2]; }
 
   void BuildIndexes() {
+    for (uint32_t k = 0; k < qsos_.size(); ++k) twins_[TwinKey(k)].push_back(k);
     // Which logs have a call (as logged, upper-cased), contest modes only:
     // up to two distinct logs.
     for (uint32_t i = 0; i < entries_.size(); ++i) {
@@ -664,8 +672,58 @@ class Simulator {
     if (!a.logged && !b.logged) return false;
     if ((a.logged && !a.late) || (b.logged && !b.late)) return false;
     const int32_t next = q.minute + 1;
-    return (next % 60 == 0 && q.sibling != kNone) || next == out_.period.start ||
-           next == out_.period.end;
+    if (next == out_.period.start || next == out_.period.end) return true;
+    if (next % 60 != 0) return false;
+    // Across the hour it matters only when the pair worked again on that
+    // band and mode in either of the two tours.
+    for (uint32_t other : Twins(k)) {
+      if (other != k && FloorDiv(qsos_[other].minute, 60) >= FloorDiv(q.minute, 60) &&
+          FloorDiv(qsos_[other].minute, 60) <= FloorDiv(next, 60)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The QSOs of the same two stations on the same band and mode as `k`.
+  const std::vector<uint32_t>& Twins(uint32_t k) const {
+    return twins_.at(TwinKey(k));
+  }
+  uint64_t TwinKey(uint32_t k) const {
+    const Qso& q = qsos_[k];
+    const uint64_t lo = std::min(q.station[0], q.station[1]);
+    const uint64_t hi = std::max(q.station[0], q.station[1]);
+    return (lo << 40) | (hi << 16) | (uint64_t{q.band} << 8) | q.mode;
+  }
+
+  // Whether QSO `k` lies within a few minutes of another QSO of the same
+  // stations, band and mode that not both logs hold rightly: the logs pair
+  // lines by time, band and mode, and then cannot tell which QSO a lone line
+  // belongs to (frequencies do not tell either: a logger may write the
+  // band's edge, and a run stays on one frequency).
+  bool CrossedTwin(uint32_t k) const {
+    const auto& twins = Twins(k);
+    if (twins.size() < 2) return false;
+    // Whether station `st` holds QSO `x` under the right call.
+    auto holds = [&](uint32_t x, uint32_t st) {
+      const int side = qsos_[x].station[0] == st ? 0 : 1;
+      const Entry& e = entries_[2 * x + side];
+      return e.logged && e.bust == kNone;
+    };
+    const uint32_t a = qsos_[k].station[0], b = qsos_[k].station[1];
+    for (uint32_t other : twins) {
+      if (other == k) continue;
+      const int32_t gap = std::abs(qsos_[other].minute - qsos_[k].minute);
+      // A minute apart in one tour: which line is the repeat is unclear.
+      if (gap <= 1 && FloorDiv(qsos_[other].minute, 60) == FloorDiv(qsos_[k].minute, 60)) return true;
+      if (!stations_[a].sender || !stations_[b].sender) continue;
+      const bool whole = holds(k, a) && holds(k, b) && holds(other, a) && holds(other, b);
+      // Each side holds a different one of the two: the lone lines pair up.
+      const bool crossed = (holds(k, a) && !holds(other, a) && holds(other, b) && !holds(k, b)) ||
+                           (holds(k, b) && !holds(other, b) && holds(other, a) && !holds(k, a));
+      if ((crossed && gap <= 5) || (!whole && gap <= 2)) return true;
+    }
+    return false;
   }
 
   void Judge() {
@@ -716,8 +774,13 @@ class Simulator {
       const Station& partner = stations_[them];
       Judged& j = judged[i];
       const bool partner_confirms = partner.sender && o.logged;
-      if (EdgeMisread(i / 2) || (q.sibling != kNone && EdgeMisread(q.sibling))) {
-        j.decidable = false;
+      if (CrossedTwin(i / 2)) j.decidable = false;
+      for (uint32_t twin : Twins(i / 2)) {
+        const int32_t tour = FloorDiv(q.minute, 60);
+        if (EdgeMisread(twin) && FloorDiv(qsos_[twin].minute, 60) <= tour &&
+            tour <= FloorDiv(qsos_[twin].minute + 1, 60)) {
+          j.decidable = false;
+        }
       }
       if (clock_unknown[e.log] || (o.logged && clock_unknown[o.log])) j.decidable = false;
       if (!Contest(q) || e.rcvd >= 35 || !InPeriod(q.minute)) {
@@ -849,6 +912,7 @@ class Simulator {
   std::unordered_map<std::string, std::vector<uint32_t>> logs_with_;
   std::unordered_map<uint32_t, std::vector<Seen>> shown_by_others_, own_activity_;
   std::unordered_map<std::string, std::vector<uint32_t>> variants_;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> twins_;
 };
 
 std::string Field(std::string_view text) {
