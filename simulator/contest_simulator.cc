@@ -25,6 +25,10 @@
 //    shown there too;
 //  - a call that only this log has (UNIQUE) is one slip away from a station
 //    other logs show on that band within half an hour (it looks busted);
+//  - "within half an hour" is unclear for a couple of minutes either side
+//    of its edge (logs write a minute late, clocks are known to a minute),
+//    so the two rules above take the narrower window where being shown
+//    makes a line decidable and the wider one where it makes it not;
 //  - a station without a log whose true code is not what most of those who
 //    worked it received (its lines);
 //  - a log whose clock is off and which shares fewer than three QSOs with
@@ -56,6 +60,9 @@ namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
 constexpr int32_t kShownWindow = 30;
+// Logs write minutes a minute late now and then, and a clock is known to a
+// minute: within this much of the window's edge, being shown is unclear.
+constexpr int32_t kShownSlack = 2;
 // A call without a log that few logs have may be a miscopy.
 constexpr size_t kWeakLogs = 3;
 
@@ -626,12 +633,13 @@ class Simulator {
 
   // Whether the logs show station `st` on `band` within half an hour of
   // `minute`: two other logs have it there, or its own log works there.
-  bool Shown(uint32_t st, uint8_t band, int32_t minute, uint32_t asking_log) const {
+  bool Shown(uint32_t st, uint8_t band, int32_t minute, uint32_t asking_log,
+             int32_t window) const {
     uint32_t first = kNone;
     auto others = shown_by_others_.find(st);
     if (others != shown_by_others_.end()) {
       for (const Seen& s : others->second) {
-        if (s.band != band || std::abs(s.minute - minute) > kShownWindow || s.log == asking_log) continue;
+        if (s.band != band || std::abs(s.minute - minute) > window || s.log == asking_log) continue;
         if (first == kNone) first = s.log;
         else if (s.log != first) return true;
       }
@@ -639,7 +647,7 @@ class Simulator {
     auto own = own_activity_.find(st);
     if (own != own_activity_.end()) {
       for (const Seen& s : own->second) {
-        if (s.band == band && std::abs(s.minute - minute) <= kShownWindow) return true;
+        if (s.band == band && std::abs(s.minute - minute) <= window) return true;
       }
     }
     return false;
@@ -648,7 +656,7 @@ class Simulator {
   // The stations one slip from `call` that the logs show near the line.
   std::vector<uint32_t> ShownNeighbours(const std::string& call, uint8_t band, int32_t minute,
                                         uint32_t asking_log, uint32_t except,
-                                        uint32_t except_too) const {
+                                        uint32_t except_too, int32_t window) const {
     std::vector<uint32_t> found;
     for (size_t k = 0; k <= call.size(); ++k) {
       std::string v = k == call.size() ? call : call.substr(0, k) + call.substr(k + 1);
@@ -657,7 +665,7 @@ class Simulator {
       for (uint32_t st : it->second) {
         if (st == except || st == except_too || !Close(stations_[st].call, call)) continue;
         if (std::find(found.begin(), found.end(), st) != found.end()) continue;
-        if (Shown(st, band, minute, asking_log)) found.push_back(st);
+        if (Shown(st, band, minute, asking_log, window)) found.push_back(st);
       }
     }
     return found;
@@ -799,8 +807,11 @@ class Simulator {
           if (sender || LogsWith(logged) > kWeakLogs) {
             j.decidable = false;
           } else {
-            const auto shown = ShownNeighbours(logged, q.band, q.minute, e.log, me, me);
-            if (shown.size() != 1 || shown[0] != them) j.decidable = false;
+            const auto shown = ShownNeighbours(logged, q.band, q.minute, e.log, me, me,
+                                               kShownWindow - kShownSlack);
+            const auto wide = ShownNeighbours(logged, q.band, q.minute, e.log, me, me,
+                                              kShownWindow + kShownSlack);
+            if (shown.size() != 1 || shown[0] != them || wide.size() != 1) j.decidable = false;
           }
         }
         continue;
@@ -810,7 +821,8 @@ class Simulator {
       } else {
         j.verdict = LogsWith(logged) > 1 ? "NOLOG" : "UNIQUE";
         if (LogsWith(logged) <= kWeakLogs &&
-            !ShownNeighbours(logged, q.band, q.minute, e.log, them, me).empty()) {
+            !ShownNeighbours(logged, q.band, q.minute, e.log, them, me,
+                             kShownWindow + kShownSlack).empty()) {
           j.decidable = false;
         }
       }
