@@ -149,9 +149,12 @@ class Checker {
   CallId StationOf(uint32_t i) const { return c_.logs[log_of_[i]].station; }
   // The QSO's minute by UTC: of two logs that hold it, the earlier corrected
   // minute, since a log writes the minute it logs, never one before the QSO.
+  // A line that busted the call holds the same QSO as the worked station's
+  // line beside it, so its time (and the period) is judged the same way.
   int32_t QsoMinute(uint32_t i) const {
     const uint32_t o = result_.other[i];
-    const bool pair = (match_[i] == kMatched || match_[i] == kWorkedSide) &&
+    const bool pair = (match_[i] == kMatched || match_[i] == kWorkedSide ||
+                       match_[i] == kBusted) &&
                       o != kNoLine;
     return pair ? std::min(Corrected(i), Corrected(o)) : Corrected(i);
   }

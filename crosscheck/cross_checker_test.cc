@@ -185,6 +185,39 @@ TEST(CrossCheckTest, BustsUniquesAndNil) {
   EXPECT_EQ(c.result.other[c.contest.logs[2].first], c.contest.logs[0].first);
 }
 
+// A busted line holds the same QSO as the worked station's line beside it:
+// written a minute late at the period's end, it is judged by the earlier
+// minute of the two like a confirmed pair, so it is a busted call, not a
+// QSO outside the period.
+TEST(CrossCheckTest, BustedLineTimedByItsPair) {
+  const Checked c = Check(
+      {
+          {"a.log", Log("QQ1AAA", "MW", {{"14025", "CW", "1300", "QQ2BBB", "RA"},
+                                         {"21025", "CW", "1310", "QQ2BBB", "RA"},
+                                         {"7010", "CW", "1400", "QQ2BBX", "RA"},
+                                         {"3525", "CW", "1400", "QQ3CCC", "TW"}})},
+          {"b.log", Log("QQ2BBB", "RA", {{"14025", "CW", "1300", "QQ1AAA", "MW"},
+                                         {"21025", "CW", "1310", "QQ1AAA", "MW"},
+                                         {"7011", "CW", "1359", "QQ1AAA", "MW"}})},
+          {"c.log", Log("QQ3CCC", "TW", {{"3525", "CW", "1359", "QQ1AAA", "MW"}})},
+      },
+      "1200", "1400");
+  EXPECT_EQ(c.verdicts, std::string(kVerdictsHeader) +
+                            "a.log,3,QQ2BBB,OK,\r\n"
+                            "a.log,4,QQ2BBB,OK,\r\n"
+                            "a.log,5,QQ2BBX,BUSTED-CALL,QQ2BBB\r\n"
+                            "a.log,6,QQ3CCC,OK,\r\n"
+                            "b.log,3,QQ1AAA,OK,\r\n"
+                            "b.log,4,QQ1AAA,OK,\r\n"
+                            "b.log,5,QQ1AAA,OK,\r\n"
+                            "c.log,3,QQ1AAA,OK,\r\n");
+  // The busted line is not credited, and the worked side's line stands.
+  EXPECT_EQ(c.scores, std::string(kScoresHeader) +
+                          "a.log,QQ1AAA,,4,3,3,12,0\r\n"
+                          "b.log,QQ2BBB,,3,3,3,12,0\r\n"
+                          "c.log,QQ3CCC,,1,1,1,4,0\r\n");
+}
+
 // A station's code is what its own log sends in nearly every line (a typo
 // in one line of it busts nobody); for a station without a log, what most
 // of those who worked it received.

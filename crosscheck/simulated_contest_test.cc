@@ -19,11 +19,7 @@ struct Agreement {
   size_t clocks = 0, clocks_right = 0;    // logs whose clock can be told
 };
 
-Agreement CheckSimulation(uint64_t seed) {
-  simulator::SimulationSettings settings;
-  settings.seed = seed;
-  settings.log_count = 150;
-  settings.line_count = 40000;
+Agreement CheckSimulation(const simulator::SimulationSettings& settings) {
   ContestLogs contest;
   const simulator::SimulatedContest truth = simulator::Simulate(
       settings, [&](const std::string& name, std::string bytes) {
@@ -78,12 +74,73 @@ Agreement CheckSimulation(uint64_t seed) {
 TEST(SimulatedContestTest, AccuracyOnDecidableLines) {
   for (uint64_t seed : {11u, 12u}) {
     SCOPED_TRACE(seed);
-    const Agreement a = CheckSimulation(seed);
+    simulator::SimulationSettings settings;
+    settings.seed = seed;
+    settings.log_count = 150;
+    settings.line_count = 40000;
+    const Agreement a = CheckSimulation(settings);
     ASSERT_GT(a.decidable, 35000u);
     EXPECT_GE(a.credit, a.decidable * 995 / 1000);
     EXPECT_GE(a.verdict, a.decidable * 99 / 100);
     EXPECT_GE(a.exact_logs, a.logs * 99 / 100) << a.exact_logs << " of " << a.logs;
     EXPECT_GE(a.clocks_right, a.clocks * 99 / 100);
+  }
+}
+
+// Small contests of mixes the cross-check was not built on: many busts,
+// clocks far off, few or nearly all logs sent, stations working each other
+// every hour, calls that differ by a letter.
+TEST(SimulatedContestTest, AccuracyOverOtherMixes) {
+  struct Mix {
+    const char* name;
+    void (*apply)(simulator::SimulationSettings*);
+  };
+  const Mix mixes[] = {
+      {"busts x5", [](simulator::SimulationSettings* s) {
+         s->busted_call = 0.075;
+         s->busted_code = 0.05;
+       }},
+      {"clocks: local time 30%, minutes up to 15 for 40%",
+       [](simulator::SimulationSettings* s) {
+         s->local_time = 0.3;
+         s->local_hours_max = 5;
+         s->local_negative = 0.5;
+         s->clock_minutes = 0.4;
+         s->clock_minutes_max = 15;
+       }},
+      {"30% send logs, near calls", [](simulator::SimulationSettings* s) {
+         s->no_log_share = 0.7;
+         s->near_calls = 0.4;
+         s->prefixes = 2;
+       }},
+      {"dense: 20 logs working each other every hour",
+       [](simulator::SimulationSettings* s) {
+         s->log_count = 20;
+         s->line_count = 20 * 24 * 25;
+         s->no_log_share = 0.05;
+       }},
+      {"repeats x5, NIL x4, sent typos x5, bad logs",
+       [](simulator::SimulationSettings* s) {
+         s->repeat = 0.15;
+         s->missed = 0.06;
+         s->sent_typo = 0.015;
+         s->bad_log_share = 0.1;
+       }},
+  };
+  for (const Mix& mix : mixes) {
+    SCOPED_TRACE(mix.name);
+    simulator::SimulationSettings settings;
+    settings.seed = 21;
+    settings.log_count = 40;
+    settings.line_count = 6000;
+    mix.apply(&settings);
+    const Agreement a = CheckSimulation(settings);
+    ASSERT_GT(a.decidable, static_cast<size_t>(settings.line_count) * 9 / 10);
+    EXPECT_GE(a.credit, a.decidable * 995 / 1000);
+    EXPECT_GE(a.verdict, a.decidable * 99 / 100);
+    // So few logs that one log off is more than 1%.
+    EXPECT_GE(a.exact_logs + 1, a.logs) << a.exact_logs << " of " << a.logs;
+    EXPECT_GE(a.clocks_right + 1, a.clocks) << a.clocks_right << " of " << a.clocks;
   }
 }
 

@@ -20,8 +20,8 @@ def rows(path):
         return list(csv.DictReader(stream))
 
 
-def main():
-    sim, out = sys.argv[1], sys.argv[2]
+def measure(sim, out):
+    """The figures of OUTDIR against SIMDIR, as a dict."""
     truth = {(r["log"], r["line"]): r for r in rows(sim + "/truth-verdicts.csv")}
     got = {(r["log"], r["line"]): r for r in rows(out + "/verdicts.csv")}
     decidable = credit = verdict = missing = 0
@@ -56,14 +56,28 @@ def main():
             clock_n += 1
             if g is not None and abs(int(g["clock_offset_min"]) - int(t["clock_offset_min"])) <= 1:
                 clock_ok += 1
-    total = len(truth)
-    print("lines %d, decidable %d (%.3f%%), missing %d" % (total, decidable, 100.0 * decidable / total, missing))
-    print("credit right  %.3f%%" % (100.0 * credit / decidable))
-    print("verdict right %.3f%%" % (100.0 * verdict / decidable))
+    return {
+        "lines": len(truth), "decidable": decidable, "missing": missing,
+        "credit": 100.0 * credit / max(decidable, 1),
+        "verdict": 100.0 * verdict / max(decidable, 1),
+        "logs": len(tlogs), "exact": 100.0 * exact / max(len(tlogs), 1),
+        "decidable_logs": n_decidable,
+        "exact_decidable": 100.0 * exact_decidable / max(n_decidable, 1),
+        "clocks": clock_n, "clock": 100.0 * clock_ok / max(clock_n, 1),
+        "confused": confused,
+    }
+
+
+def main():
+    m = measure(sys.argv[1], sys.argv[2])
+    total, decidable = m["lines"], m["decidable"]
+    print("lines %d, decidable %d (%.3f%%), missing %d" % (total, decidable, 100.0 * decidable / max(total, 1), m["missing"]))
+    print("credit right  %.3f%%" % m["credit"])
+    print("verdict right %.3f%%" % m["verdict"])
     print("exact scores  %.2f%% of %d logs (%.2f%% of %d logs with every line decidable)" % (
-        100.0 * exact / len(tlogs), len(tlogs), 100.0 * exact_decidable / max(n_decidable, 1), n_decidable))
-    print("clocks within 1 min  %.2f%% of %d logs" % (100.0 * clock_ok / max(clock_n, 1), clock_n))
-    for (t, g), n in confused.most_common(12):
+        m["exact"], m["logs"], m["exact_decidable"], m["decidable_logs"]))
+    print("clocks within 1 min  %.2f%% of %d logs" % (m["clock"], m["clocks"]))
+    for (t, g), n in m["confused"].most_common(12):
         print("  truth %-12s checker %-12s %d" % (t, g, n))
 
 

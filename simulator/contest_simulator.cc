@@ -25,12 +25,23 @@
 //    shown there too;
 //  - a call that only this log has (UNIQUE) is one slip away from a station
 //    other logs show on that band within half an hour (it looks busted);
+//  - "within half an hour" is unclear for a couple of minutes either side
+//    of its edge (logs write a minute late, clocks are known to a minute),
+//    so the two rules above take the narrower window where being shown
+//    makes a line decidable and the wider one where it makes it not;
 //  - a station without a log whose true code is not what most of those who
 //    worked it received (its lines);
 //  - a log whose clock is off and which shares fewer than three QSOs with
 //    other logs (its lines, and the lines of others that only it confirms);
 //  - a QSO that every side logged a minute late across the hour or the
-//    period's edge, when the tour or period decides its verdict.
+//    period's edge, when the tour or period decides its verdict (the
+//    lines of the QSOs in those tours of the same stations, band and mode);
+//  - two QSOs of the same stations, band and mode a minute apart in one
+//    tour, two minutes apart when a side left one out or miscopied its
+//    call, or up to five when each side holds only a different one of the
+//    two: lines are paired by time, band and mode, and which QSO a lone
+//    line belongs to cannot be told (frequencies do not tell it: loggers
+//    may write a band's edge, and a run stays on one frequency).
 #include "simulator/contest_simulator.h"
 
 #include <algorithm>
@@ -49,6 +60,9 @@ namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
 constexpr int32_t kShownWindow = 30;
+// Logs write minutes a minute late now and then, and a clock is known to a
+// minute: within this much of the window's edge, being shown is unclear.
+constexpr int32_t kShownSlack = 2;
 // A call without a log that few logs have may be a miscopy.
 constexpr size_t kWeakLogs = 3;
 
@@ -152,8 +166,14 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string MakeCall(Rng& rng) {
-  std::string call = kPrefixes[rng.Below(8)];
+// The k-th prefix: the first eight are fixed, the rest two letters in turn.
+std::string Prefix(uint32_t k) {
+  if (k < 8) return kPrefixes[k];
+  return {static_cast<char>('A' + (k / 26) % 26), static_cast<char>('A' + k % 26)};
+}
+
+std::string MakeCall(Rng& rng, int prefixes) {
+  std::string call = Prefix(rng.Below(static_cast<uint32_t>(std::max(prefixes, 1))));
   call += static_cast<char>('0' + rng.Below(10));
   const double r = rng.Unit();
   const int letters = r < 0.03 ? 1 : r < 0.25 ? 2 : 3;
@@ -253,7 +273,9 @@ class Simulator {
     std::unordered_set<std::string> taken;
     while (static_cast<int>(stations_.size()) < total) {
       Station st;
-      st.call = MakeCall(rng_);
+      st.call = s_.near_calls > 0 && !stations_.empty() && rng_.Chance(s_.near_calls)
+                    ? NearCall(stations_[rng_.Below(static_cast<uint32_t>(stations_.size()))].call)
+                    : MakeCall(rng_, s_.prefixes);
       if (!taken.insert(st.call).second) continue;
       st.code = static_cast<uint8_t>(rng_.Below(35));
       stations_.push_back(std::move(st));
@@ -265,12 +287,22 @@ class Simulator {
       st.weight = std::exp(0.8 * rng_.Normal() - (st.sender ? 0.0 : 0.5));
       if (st.sender) {
         const double r = rng_.Unit();
-        if (r < 0.85) st.clock = 0;
-        else if (r < 0.95) st.clock = static_cast<int32_t>(1 + rng_.Below(5)) * (rng_.Chance(0.5) ? 1 : -1);
-        else if (r < 0.97) st.clock = static_cast<int32_t>(6 + rng_.Below(15)) * (rng_.Chance(0.5) ? 1 : -1);
-        else st.clock = static_cast<int32_t>(60 * (1 + rng_.Below(3)) * (rng_.Chance(0.7) ? 1 : -1) + (rng_.Chance(0.3) ? static_cast<int32_t>(rng_.Below(5)) - 2 : 0));
+        const double utc = 1.0 - s_.clock_minutes - s_.local_time;
+        const int32_t small = std::min(s_.clock_minutes_max, 5);
+        const int32_t large = s_.clock_minutes_max - small;
+        const double small_share = large > 0 ? s_.clock_minutes * 5.0 / 6.0 : s_.clock_minutes;
+        if (r < utc || (small < 1 && r < utc + s_.clock_minutes)) {
+          st.clock = 0;
+        } else if (r < utc + small_share) {
+          st.clock = static_cast<int32_t>(1 + rng_.Below(static_cast<uint32_t>(small))) * (rng_.Chance(0.5) ? 1 : -1);
+        } else if (r < utc + s_.clock_minutes) {
+          st.clock = static_cast<int32_t>(6 + rng_.Below(static_cast<uint32_t>(std::max(large, 1)))) * (rng_.Chance(0.5) ? 1 : -1);
+        } else {
+          st.clock = static_cast<int32_t>(60 * (1 + rng_.Below(static_cast<uint32_t>(std::max(s_.local_hours_max, 1)))) * (rng_.Chance(1.0 - s_.local_negative) ? 1 : -1) + (rng_.Chance(s_.local_minutes) ? static_cast<int32_t>(rng_.Below(5)) - 2 : 0));
+        }
         const double f = rng_.Unit();
-        st.form = f < 0.5 ? Form::kPlugin : f < 0.7 ? Form::kOtherCrlf : f < 0.88 ? Form::kOtherLf : Form::kAdif;
+        const double crlf = s_.plugin_share + (1.0 - s_.plugin_share - s_.adif_share) * 20.0 / 38.0;
+        st.form = f < s_.plugin_share ? Form::kPlugin : f < crlf ? Form::kOtherCrlf : f < 1.0 - s_.adif_share ? Form::kOtherLf : Form::kAdif;
         st.lower_calls = rng_.Chance(0.03);
         st.bad = rng_.Chance(s_.bad_log_share);
         st.no_callsign = st.form != Form::kAdif && rng_.Chance(0.01);
@@ -281,7 +313,7 @@ class Simulator {
     for (const Station& st : stations_) others += st.weight;
     const double qsos = static_cast<double>(s_.line_count) / 1.5;
     for (int i = s_.log_count; i < total; ++i) {
-      if (rng_.Chance(0.3)) stations_[i].weight = others / (2.0 * qsos);
+      if (rng_.Chance(s_.faint_share)) stations_[i].weight = others / (2.0 * qsos);
     }
     cumulative_.resize(stations_.size());
     double sum = 0, senders = 0;
@@ -292,6 +324,30 @@ class Simulator {
     }
     sender_share_ = senders / sum;
     for (uint32_t i = 0; i < stations_.size(); ++i) by_call_[stations_[i].call] = i;
+  }
+
+  // A call one letter of the suffix away from `base` (a similar sign when
+  // there is one), new to the contest; a fresh call when none is found.
+  std::string NearCall(const std::string& base) {
+    size_t digit = base.find_first_of("0123456789");
+    size_t end = base.find('/');
+    if (end == std::string::npos) end = base.size();
+    if (digit != std::string::npos && digit + 1 < end) {
+      for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string call = base.substr(0, end);
+        const size_t at = digit + 1 + rng_.Below(static_cast<uint32_t>(end - digit - 1));
+        std::vector<char> options;
+        for (const char* pair : kSimilar) {
+          if (pair[0] == call[at] && pair[1] >= 'A') options.push_back(pair[1]);
+          if (pair[1] == call[at] && pair[0] >= 'A') options.push_back(pair[0]);
+        }
+        call[at] = !options.empty() && rng_.Chance(0.7)
+                       ? options[rng_.Below(static_cast<uint32_t>(options.size()))]
+                       : static_cast<char>('A' + rng_.Below(26));
+        if (call != base.substr(0, end)) return call;
+      }
+    }
+    return MakeCall(rng_, s_.prefixes);
   }
 
   uint32_t PickStation() {
@@ -342,7 +398,7 @@ class Simulator {
       if (rng_.Chance(s_.repeat) && q.mode != kRtty) {
         Qso again = q;
         const int32_t hour = FloorDiv(q.minute, 60) * 60;
-        if (rng_.Chance(0.5) && hour + 60 < out_.period.end) {
+        if (rng_.Chance(s_.rework_share) && hour + 60 < out_.period.end) {
           // Worked again across the hour: legal, whatever the clocks say.
           q.minute = hour + 55 + static_cast<int32_t>(rng_.Below(5));
           again.minute = hour + 60 + static_cast<int32_t>(rng_.Below(5));
@@ -375,7 +431,7 @@ class Simulator {
         const double f = me.bad ? 6.0 : 1.0;
         e.logged = !rng_.Chance(s_.missed * f);
         if (!e.logged) continue;
-        e.late = rng_.Chance(0.15);
+        e.late = rng_.Chance(s_.late);
         e.minute = q.minute + (e.late ? 1 : 0) + me.clock;
         if (rng_.Chance(s_.busted_call * f)) {
           std::string wrong = Miscopy(rng_, them.call);
@@ -546,6 +602,7 @@ class Simulator {
   uint32_t Owner(uint32_t entry) const { return qsos_[entry / 2].station[entry % 2]; }
 
   void BuildIndexes() {
+    for (uint32_t k = 0; k < qsos_.size(); ++k) twins_[TwinKey(k)].push_back(k);
     // Which logs have a call (as logged, upper-cased), contest modes only:
     // up to two distinct logs.
     for (uint32_t i = 0; i < entries_.size(); ++i) {
@@ -576,12 +633,13 @@ class Simulator {
 
   // Whether the logs show station `st` on `band` within half an hour of
   // `minute`: two other logs have it there, or its own log works there.
-  bool Shown(uint32_t st, uint8_t band, int32_t minute, uint32_t asking_log) const {
+  bool Shown(uint32_t st, uint8_t band, int32_t minute, uint32_t asking_log,
+             int32_t window) const {
     uint32_t first = kNone;
     auto others = shown_by_others_.find(st);
     if (others != shown_by_others_.end()) {
       for (const Seen& s : others->second) {
-        if (s.band != band || std::abs(s.minute - minute) > kShownWindow || s.log == asking_log) continue;
+        if (s.band != band || std::abs(s.minute - minute) > window || s.log == asking_log) continue;
         if (first == kNone) first = s.log;
         else if (s.log != first) return true;
       }
@@ -589,7 +647,7 @@ class Simulator {
     auto own = own_activity_.find(st);
     if (own != own_activity_.end()) {
       for (const Seen& s : own->second) {
-        if (s.band == band && std::abs(s.minute - minute) <= kShownWindow) return true;
+        if (s.band == band && std::abs(s.minute - minute) <= window) return true;
       }
     }
     return false;
@@ -598,7 +656,7 @@ class Simulator {
   // The stations one slip from `call` that the logs show near the line.
   std::vector<uint32_t> ShownNeighbours(const std::string& call, uint8_t band, int32_t minute,
                                         uint32_t asking_log, uint32_t except,
-                                        uint32_t except_too) const {
+                                        uint32_t except_too, int32_t window) const {
     std::vector<uint32_t> found;
     for (size_t k = 0; k <= call.size(); ++k) {
       std::string v = k == call.size() ? call : call.substr(0, k) + call.substr(k + 1);
@@ -607,7 +665,7 @@ class Simulator {
       for (uint32_t st : it->second) {
         if (st == except || st == except_too || !Close(stations_[st].call, call)) continue;
         if (std::find(found.begin(), found.end(), st) != found.end()) continue;
-        if (Shown(st, band, minute, asking_log)) found.push_back(st);
+        if (Shown(st, band, minute, asking_log, window)) found.push_back(st);
       }
     }
     return found;
@@ -622,8 +680,58 @@ class Simulator {
     if (!a.logged && !b.logged) return false;
     if ((a.logged && !a.late) || (b.logged && !b.late)) return false;
     const int32_t next = q.minute + 1;
-    return (next % 60 == 0 && q.sibling != kNone) || next == out_.period.start ||
-           next == out_.period.end;
+    if (next == out_.period.start || next == out_.period.end) return true;
+    if (next % 60 != 0) return false;
+    // Across the hour it matters only when the pair worked again on that
+    // band and mode in either of the two tours.
+    for (uint32_t other : Twins(k)) {
+      if (other != k && FloorDiv(qsos_[other].minute, 60) >= FloorDiv(q.minute, 60) &&
+          FloorDiv(qsos_[other].minute, 60) <= FloorDiv(next, 60)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The QSOs of the same two stations on the same band and mode as `k`.
+  const std::vector<uint32_t>& Twins(uint32_t k) const {
+    return twins_.at(TwinKey(k));
+  }
+  uint64_t TwinKey(uint32_t k) const {
+    const Qso& q = qsos_[k];
+    const uint64_t lo = std::min(q.station[0], q.station[1]);
+    const uint64_t hi = std::max(q.station[0], q.station[1]);
+    return (lo << 40) | (hi << 16) | (uint64_t{q.band} << 8) | q.mode;
+  }
+
+  // Whether QSO `k` lies within a few minutes of another QSO of the same
+  // stations, band and mode that not both logs hold rightly: the logs pair
+  // lines by time, band and mode, and then cannot tell which QSO a lone line
+  // belongs to (frequencies do not tell either: a logger may write the
+  // band's edge, and a run stays on one frequency).
+  bool CrossedTwin(uint32_t k) const {
+    const auto& twins = Twins(k);
+    if (twins.size() < 2) return false;
+    // Whether station `st` holds QSO `x` under the right call.
+    auto holds = [&](uint32_t x, uint32_t st) {
+      const int side = qsos_[x].station[0] == st ? 0 : 1;
+      const Entry& e = entries_[2 * x + side];
+      return e.logged && e.bust == kNone;
+    };
+    const uint32_t a = qsos_[k].station[0], b = qsos_[k].station[1];
+    for (uint32_t other : twins) {
+      if (other == k) continue;
+      const int32_t gap = std::abs(qsos_[other].minute - qsos_[k].minute);
+      // A minute apart in one tour: which line is the repeat is unclear.
+      if (gap <= 1 && FloorDiv(qsos_[other].minute, 60) == FloorDiv(qsos_[k].minute, 60)) return true;
+      if (!stations_[a].sender || !stations_[b].sender) continue;
+      const bool whole = holds(k, a) && holds(k, b) && holds(other, a) && holds(other, b);
+      // Each side holds a different one of the two: the lone lines pair up.
+      const bool crossed = (holds(k, a) && !holds(other, a) && holds(other, b) && !holds(k, b)) ||
+                           (holds(k, b) && !holds(other, b) && holds(other, a) && !holds(k, a));
+      if ((crossed && gap <= 5) || (!whole && gap <= 2)) return true;
+    }
+    return false;
   }
 
   void Judge() {
@@ -674,8 +782,13 @@ class Simulator {
       const Station& partner = stations_[them];
       Judged& j = judged[i];
       const bool partner_confirms = partner.sender && o.logged;
-      if (EdgeMisread(i / 2) || (q.sibling != kNone && EdgeMisread(q.sibling))) {
-        j.decidable = false;
+      if (CrossedTwin(i / 2)) j.decidable = false;
+      for (uint32_t twin : Twins(i / 2)) {
+        const int32_t tour = FloorDiv(q.minute, 60);
+        if (EdgeMisread(twin) && FloorDiv(qsos_[twin].minute, 60) <= tour &&
+            tour <= FloorDiv(qsos_[twin].minute + 1, 60)) {
+          j.decidable = false;
+        }
       }
       if (clock_unknown[e.log] || (o.logged && clock_unknown[o.log])) j.decidable = false;
       if (!Contest(q) || e.rcvd >= 35 || !InPeriod(q.minute)) {
@@ -694,8 +807,11 @@ class Simulator {
           if (sender || LogsWith(logged) > kWeakLogs) {
             j.decidable = false;
           } else {
-            const auto shown = ShownNeighbours(logged, q.band, q.minute, e.log, me, me);
-            if (shown.size() != 1 || shown[0] != them) j.decidable = false;
+            const auto shown = ShownNeighbours(logged, q.band, q.minute, e.log, me, me,
+                                               kShownWindow - kShownSlack);
+            const auto wide = ShownNeighbours(logged, q.band, q.minute, e.log, me, me,
+                                              kShownWindow + kShownSlack);
+            if (shown.size() != 1 || shown[0] != them || wide.size() != 1) j.decidable = false;
           }
         }
         continue;
@@ -705,7 +821,8 @@ class Simulator {
       } else {
         j.verdict = LogsWith(logged) > 1 ? "NOLOG" : "UNIQUE";
         if (LogsWith(logged) <= kWeakLogs &&
-            !ShownNeighbours(logged, q.band, q.minute, e.log, them, me).empty()) {
+            !ShownNeighbours(logged, q.band, q.minute, e.log, them, me,
+                             kShownWindow + kShownSlack).empty()) {
           j.decidable = false;
         }
       }
@@ -807,6 +924,7 @@ class Simulator {
   std::unordered_map<std::string, std::vector<uint32_t>> logs_with_;
   std::unordered_map<uint32_t, std::vector<Seen>> shown_by_others_, own_activity_;
   std::unordered_map<std::string, std::vector<uint32_t>> variants_;
+  std::unordered_map<uint64_t, std::vector<uint32_t>> twins_;
 };
 
 std::string Field(std::string_view text) {

@@ -28,6 +28,31 @@ struct SimulationSettings {
   double outside = 0.005;       // QSOs just before or after the contest
   double repeat = 0.03;         // QSOs worked again within the hour or across it
   double bad_log_share = 0.01;  // logs with six times the faults
+  // Of the repeats, the share worked again across the hour (legal); the
+  // rest are repeats within one tour.
+  double rework_share = 0.5;
+  double late = 0.15;  // lines whose minute is written a minute late
+  // Clocks of the sending stations: a share some minutes off (five in six
+  // of them by 1-5 minutes, the rest by up to clock_minutes_max), and a
+  // share kept in local time, 1 to local_hours_max whole hours off (behind
+  // UTC for a local_negative share), some of them minutes off as well.
+  double clock_minutes = 0.12;
+  int clock_minutes_max = 20;
+  double local_time = 0.03;
+  int local_hours_max = 3;
+  double local_negative = 0.3;
+  double local_minutes = 0.3;  // of local-time logs, also -2..+2 minutes
+  // Calls: how many prefixes they are drawn from, and the share of
+  // stations whose call differs from another station's by one letter of
+  // the suffix (so that near-misses land on real calls).
+  int prefixes = 8;
+  double near_calls = 0.0;
+  // Log forms: the plug-in's Cabrillo, ADIF, and the rest other loggers'
+  // Cabrillo (CR LF for 20 in 38 of them, LF for the others).
+  double plugin_share = 0.5;
+  double adif_share = 0.12;
+  // Of the stations without a log, those heard by about one station only.
+  double faint_share = 0.3;
   bool keep_truth = true;
 };
 
