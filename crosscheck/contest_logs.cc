@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/ascii.h"
+#include "cabrillo/cabrillo_reader.h"
 #include "contest/contest_rules.h"
 #include "contest/date_time.h"
 
@@ -115,26 +116,10 @@ bool CallsAreClose(std::string_view a, std::string_view b) {
 }
 
 int32_t MinuteOfDateTime(std::string_view date, std::string_view time) {
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return kNoMinute;
-  const std::string_view y = date.substr(0, 4), m = date.substr(5, 2),
-                         d = date.substr(8, 2);
-  if (time.size() != 4 || !AllDigits(time) || !AllDigits(y) ||
-      !AllDigits(m) || !AllDigits(d)) {
-    return kNoMinute;
-  }
-  auto number = [](std::string_view digits) {
-    int value = 0;
-    for (char c : digits) value = value * 10 + (c - '0');
-    return value;
-  };
-  CalendarTime moment;
-  moment.year = number(y);
-  moment.month = number(m);
-  moment.day = number(d);
-  moment.hour = number(time.substr(0, 2));
-  moment.minute = number(time.substr(2));
-  if (!IsCalendarTime(moment)) return kNoMinute;
-  return CompactMinute(UtcMinuteOf(moment));
+  DateTime when;
+  int64_t utc_minute = 0;
+  if (!ReadCabrilloDateTime(date, time, &when, &utc_minute)) return kNoMinute;
+  return CompactMinute(utc_minute);
 }
 
 int32_t CompactMinute(int64_t utc_minute) {

@@ -118,7 +118,8 @@ std::string NormalCall(std::string_view text);
 // added, or two neighbours swapped. Equal texts are not close.
 bool CallsAreClose(std::string_view a, std::string_view b);
 
-// Minutes since 1970-01-01 00:00 of a date "yyyy-mm-dd" and a time "hhmm".
+// Minutes since 1970-01-01 00:00 of a Cabrillo date "yyyy-mm-dd" and time
+// "hhmm" (the --start and --end of the command line).
 // kNoMinute when either is malformed.
 int32_t MinuteOfDateTime(std::string_view date, std::string_view time);
 
