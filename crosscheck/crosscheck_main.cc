@@ -7,6 +7,6 @@
 #include "crosscheck/crosscheck_run.h"
 
 int main(int argc, char** argv) {
-  return stats::crosscheck::RunCrosscheck(
-      std::vector<std::string>(argv + 1, argv + argc));
+  return stats::crosscheck::RunCrosscheckProgram(
+      std::vector<std::string>(argv + 1, argv + argc), &stats::SystemDesktop());
 }

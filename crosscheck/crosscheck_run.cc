@@ -133,6 +133,25 @@ struct InputFile {
   std::string name;  // in the outputs
 };
 
+// The page the browser opens when the check itself writes no index.html:
+// the outputs, linked. Written only where index.html is missing, so a
+// results page of the check's own is never replaced.
+constexpr char kOutputsPage[] =
+    "<!DOCTYPE html>\n"
+    "<html><head><meta charset=\"utf-8\">"
+    "<title>Tarvok Melindrastu cross-check</title></head>\n"
+    "<body><h1>Tarvok Melindrastu cross-check</h1>\n<ul>\n"
+    "<li><a href=\"verdicts.csv\">verdicts.csv</a>: the verdict of every "
+    "QSO line</li>\n"
+    "<li><a href=\"scores.csv\">scores.csv</a>: every log's claimed and "
+    "checked score</li>\n"
+    "<li><a href=\"refused.csv\">refused.csv</a>: the files not read as "
+    "logs</li>\n"
+    "<li><a href=\"reports/\">reports/</a>: each station's report</li>\n"
+    "</ul></body></html>\n";
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
 }  // namespace
 
 int RunCrosscheck(const std::vector<std::string>& args) {
@@ -266,6 +285,80 @@ int RunCrosscheck(const std::vector<std::string>& args) {
   }
   if (!written) return 2;
   return contest.refused.empty() ? 0 : 1;
+}
+
+std::string ResultsBesideFolder(const std::string& folder) {
+  std::string name = folder;
+  while (name.size() > 1 && IsSeparator(name.back())) name.pop_back();
+  const bool root = name.empty() || IsSeparator(name.back()) ||
+                    name.back() == ':';
+  if (root) return JoinPath(folder, "crosscheck-results");
+  return name + "-results";
+}
+
+int RunCrosscheckFromDesktop(const std::vector<std::string>& paths,
+                             Desktop* desktop) {
+  std::string folder;
+  if (paths.empty()) {
+    if (!desktop->AskForFolder("Choose the folder of the contest's logs",
+                               &folder)) {
+      std::fputs("No folder chosen; nothing was checked.\n", stdout);
+      return 2;
+    }
+  } else if (paths.size() == 1 && KindOfPath(paths[0]) == PathKind::kFolder) {
+    folder = paths[0];
+  } else {
+    std::fputs(
+        "crosscheck: drop one folder of logs onto crosscheck, or start it "
+        "with a double-click and choose the folder\n",
+        stderr);
+    return 2;
+  }
+  const std::string results = ResultsBesideFolder(folder);
+  std::printf("Checking the logs in %s\n", ShownFileName(folder).c_str());
+  std::fflush(stdout);
+  const int status = RunCrosscheck({"--out", results, folder});
+  if (status == 2) return status;
+  const std::string index = JoinPath(results, kIndexPage);
+  if (KindOfPath(index) == PathKind::kMissing) {
+    FileSink page(index);
+    page.Write(kOutputsPage);
+    if (!page.Close()) {
+      std::fprintf(stderr, "crosscheck: %s: cannot write\n",
+                   ShownFileName(index).c_str());
+    }
+  }
+  std::printf("\nThe results are in %s\n", ShownFileName(results).c_str());
+  std::string why;
+  if (desktop->OpenWithDefaultProgram(index, &why)) {
+    std::printf("%s opens in your browser.\n", kIndexPage);
+  } else {
+    std::fflush(stdout);
+    std::fprintf(stderr, "crosscheck: %s: cannot open it in the browser: %s\n",
+                 ShownFileName(index).c_str(), why.c_str());
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+int RunCrosscheckProgram(const std::vector<std::string>& args,
+                         Desktop* desktop) {
+  const bool from_desktop = desktop->StartedFromDesktop();
+  // Only files and folders are dropped onto a program; an option means a
+  // shortcut or a person asked for the command line's behaviour.
+  bool only_paths = true;
+  for (const std::string& arg : args) {
+    if (arg.empty() || arg[0] == '-') only_paths = false;
+  }
+  const int status = from_desktop && only_paths
+                         ? RunCrosscheckFromDesktop(args, desktop)
+                         : RunCrosscheck(args);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (from_desktop) {
+    desktop->WaitForKey("\nPress any key to close this window.");
+  }
+  return status;
 }
 
 }  // namespace stats::crosscheck

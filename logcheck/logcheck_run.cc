@@ -1,6 +1,7 @@
 // The logcheck program apart from its entry point.
 #include "logcheck/logcheck_run.h"
 
+#include <cstdio>
 #include <new>
 
 #include "logcheck/log_checker.h"
@@ -160,6 +161,66 @@ int RunLogcheck(const std::vector<std::string>& args, std::string* out,
     *err += "logcheck: the log could not be checked (internal error)\n";
   }
   return kExitNotALog;
+}
+
+std::string PageBesideLog(const std::string& log_path) {
+  return log_path + ".html";
+}
+
+int RunLogcheckFromDesktop(const std::vector<std::string>& logs,
+                           Desktop* desktop, std::string* out,
+                           std::string* err) {
+  std::vector<std::string> chosen = logs;
+  if (chosen.empty()) {
+    std::string path;
+    if (!desktop->AskForFile("Choose the log to check", "Contest logs",
+                             "*.cbr;*.log;*.txt;*.adi;*.adif", &path)) {
+      *out += "No log chosen; nothing was checked.\n";
+      return kExitNotALog;
+    }
+    chosen.push_back(path);
+  }
+  int worst = kExitClean;
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    if (i > 0) *out += "\n";
+    const std::string page = PageBesideLog(chosen[i]);
+    const int status = RunLogcheck({chosen[i], "--html", page}, out, err);
+    if (status > worst) worst = status;
+    if (status != kExitClean && status != kExitFindings) continue;
+    std::string why;
+    if (desktop->OpenWithDefaultProgram(page, &why)) {
+      *out += "\nThe report is in " + ShownFileName(page) +
+              "\nIt opens in your browser.\n";
+    } else {
+      *out += "\nThe report is in " + ShownFileName(page) + "\n";
+      *err += "logcheck: " + ShownFileName(page) +
+              ": cannot open it in the browser: " + why + "\n";
+    }
+  }
+  return worst;
+}
+
+int RunLogcheckProgram(const std::vector<std::string>& args,
+                       Desktop* desktop) {
+  const bool from_desktop = desktop->StartedFromDesktop();
+  // Only files are dropped onto a program; an option means a shortcut or a
+  // person asked for the command line's behaviour.
+  bool only_files = true;
+  for (const std::string& arg : args) {
+    if (arg.empty() || arg[0] == '-') only_files = false;
+  }
+  std::string out, err;
+  const int status = from_desktop && only_files
+                         ? RunLogcheckFromDesktop(args, desktop, &out, &err)
+                         : RunLogcheck(args, &out, &err);
+  // The program writes through stdio: the C++ streams would bring their
+  // locale machinery into the Windows program, most of its size.
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  std::fwrite(err.data(), 1, err.size(), stderr);
+  std::fflush(stderr);
+  if (from_desktop) desktop->WaitForKey("\nPress any key to close this window.");
+  return status;
 }
 
 }  // namespace stats::logcheck

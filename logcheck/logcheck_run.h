@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_start.h"
+
 namespace stats::logcheck {
 
 // Exit statuses, as the usage text and the operator's guide list them.
@@ -26,6 +28,29 @@ inline constexpr int64_t kLargestLog = int64_t{512} << 20;
 // tests.
 int RunLogcheck(const std::vector<std::string>& args, std::string* out,
                 std::string* err, int64_t largest_log = kLargestLog);
+
+// The page of a log checked from the desktop: the log's whole name with
+// ".html" added, so it sits beside the log and never replaces it
+// (C:\Logs\UA1ABC.cbr gives C:\Logs\UA1ABC.cbr.html).
+std::string PageBesideLog(const std::string& log_path);
+
+// logcheck as started from the desktop. `logs` are the files dropped onto
+// it (or the one opened with it); when there are none it asks `desktop` for
+// one, and a cancelled dialog checks nothing (kExitNotALog). Each log is
+// checked as `logcheck LOG --html PageBesideLog(LOG)`, and a page written
+// is opened in the default browser. The reports and where each page went go
+// to `out`, errors to `err`. Returns the worst exit status of the logs.
+// Waits for no key: that is the caller's last step.
+int RunLogcheckFromDesktop(const std::vector<std::string>& logs,
+                           Desktop* desktop, std::string* out,
+                           std::string* err);
+
+// The whole program as its entry points run it, printing to stdout and
+// stderr. Started from the desktop with no option among `args`, it runs
+// RunLogcheckFromDesktop; otherwise RunLogcheck, as from a prompt. Started
+// from the desktop either way, it waits for a key before it returns, so
+// that the console window stays open to be read.
+int RunLogcheckProgram(const std::vector<std::string>& args, Desktop* desktop);
 
 }  // namespace stats::logcheck
 

@@ -10,6 +10,7 @@
 
 #include "gtest/gtest.h"
 #include "plugin/contest_plugin.h"
+#include "testing/fake_desktop.h"
 #include "testing/fake_header_dialog.h"
 #include "testing/fake_platform.h"
 #include "testing/host_arguments.h"
@@ -159,6 +160,143 @@ TEST_F(LogcheckRunTest, PluginsErrTxtIsNotALog) {
   EXPECT_EQ(err_, "logcheck: " + Path("err.txt") +
                       ": not a log: this is the plug-in's report of refused "
                       "QSOs (err.txt), not a Cabrillo or ADIF log\n");
+}
+
+// The page of a log checked from the desktop sits beside it under the
+// log's whole name, so that no log's page is another log or the log itself.
+TEST(PageBesideLogTest, TheLogsWholeNameAndHtml) {
+  const struct {
+    const char* log;
+    const char* page;
+  } kRows[] = {
+      {"C:\\Logs\\QQ1AAA.cbr", "C:\\Logs\\QQ1AAA.cbr.html"},
+      {"C:\\Logs\\QQ1AAA.adi", "C:\\Logs\\QQ1AAA.adi.html"},
+      {"/home/op/QQ1AAA", "/home/op/QQ1AAA.html"},
+      // A log named like a page gets a page of another name.
+      {"QQ1AAA.html", "QQ1AAA.html.html"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.log);
+    EXPECT_EQ(PageBesideLog(row.log), row.page);
+  }
+}
+
+// Started from the desktop: a dropped log is checked at once, a
+// double-click asks for one; the page goes beside the log and opens in the
+// browser, and the console says where it went.
+TEST_F(LogcheckRunTest, FromTheDesktopThePageOpensBesideTheLog) {
+  Write("QQ1AAA.cbr", kCleanLog);
+  Write("notes.txt", "hello\r\n");
+  const std::string log = Path("QQ1AAA.cbr");
+  const std::string page = Path("QQ1AAA.cbr.html");
+  const std::string told = "\nThe report is in " + page +
+                           "\nIt opens in your browser.\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> dropped;
+    bool chooses;
+    bool browser_starts;
+    int status;
+    std::vector<std::string> asked, opened;
+    std::string out_ends, err;
+  };
+  const std::string ask = "file: Choose the log to check";
+  const Case kCases[] = {
+      {"a dropped log is checked at once", {log}, true, true, kExitClean,
+       {}, {page}, told, ""},
+      {"a double-click asks for the log", {}, true, true, kExitClean, {ask},
+       {page}, told, ""},
+      {"a cancelled dialog checks nothing", {}, false, true, kExitNotALog,
+       {ask}, {}, "No log chosen; nothing was checked.\n", ""},
+      {"no browser: the page is still written and named", {log}, true,
+       false, kExitClean, {}, {page}, "\nThe report is in " + page + "\n",
+       "logcheck: " + page + ": cannot open it in the browser: no program "
+       "is set to open this kind of file\n"},
+      {"no log: no page to open", {Path("notes.txt")}, true, true,
+       kExitNotALog, {}, {}, "",
+       "logcheck: " + Path("notes.txt") + ": not a log: no Cabrillo "
+       "START-OF-LOG: or QSO: line and no ADIF record\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(page);
+    FakeDesktop desktop;
+    desktop.chooses = c.chooses;
+    desktop.chosen = log;
+    desktop.browser_starts = c.browser_starts;
+    std::string out, err;
+    EXPECT_EQ(RunLogcheckFromDesktop(c.dropped, &desktop, &out, &err),
+              c.status);
+    EXPECT_EQ(desktop.asked, c.asked);
+    EXPECT_EQ(desktop.opened, c.opened);
+    ASSERT_GE(out.size(), c.out_ends.size()) << out;
+    EXPECT_EQ(out.substr(out.size() - c.out_ends.size()), c.out_ends);
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(fs::exists(page), !c.opened.empty());
+    EXPECT_EQ(Read("QQ1AAA.cbr"), kCleanLog);
+  }
+  // The report itself is in the console too.
+  FakeDesktop desktop;
+  std::string out, err;
+  RunLogcheckFromDesktop({log}, &desktop, &out, &err);
+  EXPECT_NE(out.find("No findings."), std::string::npos) << out;
+  EXPECT_NE(Read("QQ1AAA.cbr.html").find("<html"), std::string::npos);
+}
+
+// Several logs dropped at once are checked one after the other, each with
+// its page; the status is the worst of them.
+TEST_F(LogcheckRunTest, FromTheDesktopEachDroppedLogHasItsPage) {
+  Write("QQ1AAA.cbr", kCleanLog);
+  Write("notes.txt", "hello\r\n");
+  FakeDesktop desktop;
+  std::string out, err;
+  EXPECT_EQ(RunLogcheckFromDesktop({Path("notes.txt"), Path("QQ1AAA.cbr")},
+                                   &desktop, &out, &err),
+            kExitNotALog);
+  EXPECT_EQ(desktop.opened,
+            std::vector<std::string>{Path("QQ1AAA.cbr.html")});
+  EXPECT_FALSE(fs::exists(Path("notes.txt.html")));
+}
+
+// Only a start from the desktop waits for a key; with an option among the
+// arguments the program behaves as from a prompt, and from a prompt it
+// never asks, opens or waits.
+TEST_F(LogcheckRunTest, ProgramWaitsForAKeyOnlyWhenStartedFromTheDesktop) {
+  Write("QQ1AAA.cbr", kCleanLog);
+  const std::string log = Path("QQ1AAA.cbr");
+  const std::string prompt = "\nPress any key to close this window.";
+  struct Case {
+    const char* what;
+    bool from_desktop;
+    std::vector<std::string> args;
+    int status;
+    size_t asked, opened;
+    std::vector<std::string> prompts;
+  };
+  const Case kCases[] = {
+      {"dropped", true, {log}, kExitClean, 0, 1, {prompt}},
+      {"double-clicked", true, {}, kExitClean, 1, 1, {prompt}},
+      {"a shortcut with an option", true, {log, "--json"}, kExitClean, 0, 0,
+       {prompt}},
+      {"a prompt", false, {log}, kExitClean, 0, 0, {}},
+      {"a prompt, no arguments", false, {}, kExitNotALog, 0, 0, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(Path("QQ1AAA.cbr.html"));
+    FakeDesktop desktop;
+    desktop.started_from_desktop = c.from_desktop;
+    desktop.chosen = log;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunLogcheckProgram(c.args, &desktop), c.status);
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(desktop.asked.size(), c.asked);
+    EXPECT_EQ(desktop.opened.size(), c.opened);
+    EXPECT_EQ(desktop.prompts, c.prompts);
+    EXPECT_EQ(fs::exists(Path("QQ1AAA.cbr.html")), c.opened == 1);
+  }
 }
 
 }  // namespace

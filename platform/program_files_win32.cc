@@ -152,6 +152,12 @@ std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
   return args;
 }
 
+std::wstring Utf16FromUtf8(const std::string& utf8) { return Wide(utf8); }
+
+std::string Utf8FromUtf16(const wchar_t* utf16) {
+  return Narrow(utf16, CP_UTF8);
+}
+
 bool StderrIsTerminal() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
