@@ -11,6 +11,9 @@
 #include "crosscheck/check_outputs.h"
 #include "crosscheck/contest_intake.h"
 #include "crosscheck/cross_checker.h"
+#include "crosscheck/results_pages.h"
+#include "crosscheck/review_list.h"
+#include "crosscheck/standings.h"
 #include "platform/program_files.h"
 
 namespace stats::crosscheck {
@@ -20,7 +23,8 @@ constexpr char kUsage[] =
     "usage: crosscheck --out OUTDIR [--start YYYY-MM-DDTHH:MM --end "
     "YYYY-MM-DDTHH:MM] PATH...\n"
     "  PATH     a log file (Cabrillo or ADIF), or a folder: every file in it\n"
-    "  --out    where verdicts.csv, scores.csv, refused.csv and reports/ go\n"
+    "  --out    where index.html, verdicts.csv, scores.csv, refused.csv,\n"
+    "           review.csv and reports/ go\n"
     "  --start  first minute of the contest (UTC)\n"
     "  --end    first minute after the contest (UTC)\n"
     "exit status: 0 every file was read, 1 some file was refused, 2 usage "
@@ -255,14 +259,27 @@ int RunCrosscheck(const std::vector<std::string>& args) {
         [&](TextSink* s) { WriteScores(contest, result, s); });
   write(JoinPath(out_dir, "refused.csv"),
         [&](TextSink* s) { WriteRefused(contest, s); });
+  const Standings standings = RankByCategory(contest, result);
+  const std::vector<ReviewLine> review =
+      FindReviewLines(contest, result, standings);
+  write(JoinPath(out_dir, "review.csv"),
+        [&](TextSink* s) { WriteReview(contest, result, review, s); });
   const ReportIndex index(contest, result);
   for (uint32_t l = 0; l < contest.logs.size() && written; ++l) {
     if (!result.logs[l].checked) continue;
-    write(JoinPath(reports_dir,
-                   ReportFileName(contest.calls.Text(contest.logs[l].station))),
-          [&](TextSink* s) {
-            WriteStationReport(contest, result, index, l, s);
-          });
+    const std::string_view call = contest.calls.Text(contest.logs[l].station);
+    write(JoinPath(reports_dir, ReportFileName(call)), [&](TextSink* s) {
+      WriteStationReport(contest, result, index, l, s);
+    });
+    write(JoinPath(reports_dir, StationPageName(call)), [&](TextSink* s) {
+      WriteStationPage(contest, result, index, standings, l, s);
+    });
+  }
+  // The index last: a folder that has it has every page it links to.
+  if (written) {
+    write(JoinPath(out_dir, "index.html"), [&](TextSink* s) {
+      WriteResultsIndex(contest, result, standings, review.size(), s);
+    });
   }
   if (!written) return 2;
   return contest.refused.empty() ? 0 : 1;
