@@ -25,7 +25,8 @@ constexpr char kIndexStyle[] =
     "table.res td:nth-child(2),table.res td:nth-child(3){text-align:left}\n"
     ".note{color:#555;font-size:13px}\n";
 constexpr char kStationStyle[] =
-    "td.n{text-align:right}.note{color:#555;font-size:13px}\n";
+    ".note{color:#555;font-size:13px}td.q{font-size:12px}\n"
+    "td.o{font-family:monospace;font-size:12px}td.y{min-width:16em}\n";
 
 std::string Number(int64_t v) { return std::to_string(v); }
 
@@ -357,9 +358,10 @@ void WriteStationPage(const ContestLogs& contest, const CheckResult& result,
       const uint32_t other = result.other[i];
       b << "<tr><td class=\"n\">" << int64_t{contest.lines[i].line}
         << "</td><td class=\"q\">" << Escaped(QsoLineText(contest, i))
-        << "</td><td>" << VerdictName(result.verdict[i]) << "</td><td>"
+        << "</td><td>" << VerdictName(result.verdict[i])
+        << "</td><td class=\"y\">"
         << Escaped(NotCreditedWhy(contest, result, index, i))
-        << "</td><td class=\"q\">"
+        << "</td><td class=\"o\">"
         << (other != kNoLine && result.verdict[i] != Verdict::kInvalid
                 ? Escaped(OtherLineText(contest, index, other))
                 : std::string())

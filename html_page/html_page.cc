@@ -137,7 +137,11 @@ std::string HourlyChart(const std::vector<std::string>& bands,
   const int kLeft = 40, kTop = 16, kHeight = 200, kBottom = 52;
   const int bar_width =
       bars > 0 ? std::max(2, std::min(24, 720 / static_cast<int>(bars))) : 24;
-  const int width = kLeft + static_cast<int>(bars) * bar_width + 16;
+  const int bars_end = kLeft + static_cast<int>(bars) * bar_width + 16;
+  // Wide enough for the legend too, or a short log's bands are cut off.
+  const int legend_width =
+      kLeft + 60 * static_cast<int>(std::min<size_t>(bands.size(), 24));
+  const int width = std::max(bars_end, legend_width);
   int32_t peak = 1;
   for (const HourCount& h : hours) {
     int32_t sum = 0;
@@ -150,7 +154,7 @@ std::string HourlyChart(const std::vector<std::string>& bands,
                     "\" role=\"img\" aria-label=\"QSOs per hour by band\">\n";
   const int base = kTop + kHeight;
   svg += "<line x1=\"" + Number(kLeft) + "\" y1=\"" + Number(base) +
-         "\" x2=\"" + Number(width - 8) + "\" y2=\"" + Number(base) +
+         "\" x2=\"" + Number(bars_end - 8) + "\" y2=\"" + Number(base) +
          "\" stroke=\"#333\"/>\n";
   svg += "<text x=\"4\" y=\"" + Number(kTop + 4) + "\" font-size=\"11\">" +
          Number(peak) + "</text>\n";

@@ -65,12 +65,13 @@ TEST(HtmlPageTest, PageFrame) {
 
 TEST(HtmlPageTest, HourlyChartOfTwoBandsOverMidnight) {
   // 2012-03-03 23:00 and 2012-03-04 00:00 UTC, hours since 1970.
+  // The legend of two bands is wider than the two bars.
   const int64_t h = 15402 * 24 + 23;
   const std::string chart =
       HourlyChart({"80", "<x>"}, {{h, {2, 0}}, {h + 1, {1, 1}}});
   EXPECT_EQ(
       chart,
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"104\" "
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" "
       "height=\"268\" role=\"img\" aria-label=\"QSOs per hour by band\">\n"
       "<line x1=\"40\" y1=\"216\" x2=\"96\" y2=\"216\" stroke=\"#333\"/>\n"
       "<text x=\"4\" y=\"20\" font-size=\"11\">2</text>\n"
