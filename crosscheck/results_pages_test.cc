@@ -157,11 +157,13 @@ void ExpectNoRawLogText(const std::string& page) {
     const char c = page[at];
     if (c == '<') {
       ASSERT_FALSE(in_tag) << "'<' inside a tag at " << at;
-      size_t name = at + 1 + (page[at + 1] == '/' ? 1 : 0);
+      const size_t name =
+          at + 1 + (at + 1 < page.size() && page[at + 1] == '/' ? 1 : 0);
       bool known = false;
       for (const char* tag : kTags) {
         const std::string t(tag);
-        const char after = page[name + t.size()];
+        const size_t end = name + t.size();
+        const char after = end < page.size() ? page[end] : '\0';
         if (page.compare(name, t.size(), t) == 0 &&
             (t.back() == '>' || after == '>' || after == ' ' || after == '/')) {
           known = true;
