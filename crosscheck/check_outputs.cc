@@ -9,39 +9,6 @@ namespace {
 
 constexpr char kEnd[] = "\r\n";
 
-// Collects small pieces and hands them on in large ones.
-class Buffer {
- public:
-  explicit Buffer(TextSink* out) : out_(out) { text_.reserve(kChunk + 4096); }
-  ~Buffer() { Flush(); }
-  Buffer& operator<<(std::string_view s) {
-    text_.append(s);
-    if (text_.size() >= kChunk) Flush();
-    return *this;
-  }
-  Buffer& operator<<(int64_t v) {
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* at = end;
-    uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    do {
-      *--at = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (v < 0) *--at = '-';
-    return *this << std::string_view(at, static_cast<size_t>(end - at));
-  }
-  void Flush() {
-    if (!text_.empty()) out_->Write(text_);
-    text_.clear();
-  }
-
- private:
-  static constexpr size_t kChunk = size_t{1} << 20;
-  TextSink* out_;
-  std::string text_;
-};
-
 bool NeedsQuotes(std::string_view field) {
   return field.find_first_of(",\"\r\n") != std::string_view::npos;
 }
@@ -56,6 +23,12 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
+std::string Plural(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
 std::string BandText(const ContestLogs& contest, uint8_t band) {
   if (band >= contest.band_names.size()) return "(no band)";
   const std::string& name = contest.band_names[band];
@@ -65,7 +38,7 @@ std::string BandText(const ContestLogs& contest, uint8_t band) {
 }
 
 // One QSO line as a report shows it: where, when, band, mode, call, code.
-std::string LineText(const ContestLogs& contest, uint32_t i) {
+std::string QsoLineText(const ContestLogs& contest, uint32_t i) {
   const QsoLine& q = contest.lines[i];
   std::string text = MinuteText(q.minute);
   text += "  " + BandText(contest, q.band) + " " +
@@ -79,11 +52,7 @@ std::string LineText(const ContestLogs& contest, uint32_t i) {
   return text;
 }
 
-std::string Plural(int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string WhyNotCredited(const ContestLogs& contest, const CheckResult& r,
+std::string NotCreditedWhy(const ContestLogs& contest, const CheckResult& r,
                            const ReportIndex& index, uint32_t i) {
   const QsoLine& q = contest.lines[i];
   const std::string call =
@@ -122,15 +91,30 @@ std::string WhyNotCredited(const ContestLogs& contest, const CheckResult& r,
   }
 }
 
-std::string OtherLine(const ContestLogs& contest, const ReportIndex& index,
+std::string OtherLineText(const ContestLogs& contest, const ReportIndex& index,
                       uint32_t other) {
   const LogEntry& log = contest.logs[index.LogOfLine(other)];
   return Shown(log.name) + " line " +
          std::to_string(contest.lines[other].line) + ": " +
-         LineText(contest, other);
+         QsoLineText(contest, other);
 }
 
-}  // namespace
+std::string ClockText(const LogResult& r) {
+  if (r.clock_support == 0) {
+    return "not estimated (too few QSOs confirmed by other logs); taken as "
+           "right";
+  }
+  if (r.clock_offset == 0) {
+    return "right to the minute (from " + std::to_string(r.clock_support) +
+           " QSOs other logs confirm)";
+  }
+  const int32_t m = r.clock_offset < 0 ? -r.clock_offset : r.clock_offset;
+  return Plural(m, "minute", "minutes") +
+         (r.clock_offset > 0 ? " fast" : " slow") + " (from " +
+         std::to_string(r.clock_support) +
+         " QSOs other logs confirm); your times were corrected by it before "
+         "tours and the period were judged";
+}
 
 std::string CsvField(std::string_view field) {
   if (!NeedsQuotes(field)) return std::string(field);
@@ -145,7 +129,7 @@ std::string CsvField(std::string_view field) {
 
 void WriteVerdicts(const ContestLogs& contest, const CheckResult& result,
                    TextSink* out) {
-  Buffer b(out);
+  BufferedSink b(out);
   b << "log,line,call,verdict,correct" << kEnd;
   for (uint32_t l = 0; l < contest.logs.size(); ++l) {
     if (!result.logs[l].checked) continue;
@@ -172,7 +156,7 @@ void WriteVerdicts(const ContestLogs& contest, const CheckResult& result,
 
 void WriteScores(const ContestLogs& contest, const CheckResult& result,
                  TextSink* out) {
-  Buffer b(out);
+  BufferedSink b(out);
   b << "log,callsign,claimed,qsos,credited,mults,score,clock_offset_min"
     << kEnd;
   for (uint32_t l = 0; l < contest.logs.size(); ++l) {
@@ -194,14 +178,14 @@ void WriteRefused(const ContestLogs& contest, TextSink* out) {
                    [](const RefusedFile* a, const RefusedFile* b) {
                      return a->name < b->name;
                    });
-  Buffer b(out);
+  BufferedSink b(out);
   b << "log,reason" << kEnd;
   for (const RefusedFile* f : refused) {
     b << CsvField(f->name) << "," << CsvField(f->reason) << kEnd;
   }
 }
 
-std::string ReportFileName(std::string_view call) {
+std::string ReportBaseName(std::string_view call) {
   std::string name;
   for (char c : call) {
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
@@ -209,7 +193,11 @@ std::string ReportFileName(std::string_view call) {
     name += plain ? c : '_';
   }
   if (name.empty()) name = "_";
-  return name + ".txt";
+  return name;
+}
+
+std::string ReportFileName(std::string_view call) {
+  return ReportBaseName(call) + ".txt";
 }
 
 ReportIndex::ReportIndex(const ContestLogs& contest, const CheckResult& result)
@@ -250,7 +238,7 @@ void WriteStationReport(const ContestLogs& contest, const CheckResult& result,
   const LogEntry& log = contest.logs[l];
   const LogResult& r = result.logs[l];
   const std::string station = Shown(contest.calls.Text(log.station));
-  Buffer b(out);
+  BufferedSink b(out);
   b << "Cross-check of " << station << ", log " << Shown(log.name) << kEnd
     << kEnd;
   b << "Claimed score: "
@@ -259,22 +247,7 @@ void WriteStationReport(const ContestLogs& contest, const CheckResult& result,
   b << "Checked score: " << r.score << " (" << Plural(r.credited, "QSO", "QSOs")
     << " credited of " << Plural(log.count, "QSO line", "QSO lines") << ", "
     << Plural(r.mults, "multiplier", "multipliers") << ")" << kEnd;
-  if (r.clock_support == 0) {
-    b << "Your clock: not estimated (too few QSOs confirmed by other logs); "
-         "taken as right"
-      << kEnd;
-  } else if (r.clock_offset == 0) {
-    b << "Your clock: right to the minute (from " << int64_t{r.clock_support}
-      << " QSOs other logs confirm)" << kEnd;
-  } else {
-    const int32_t m = r.clock_offset < 0 ? -r.clock_offset : r.clock_offset;
-    b << "Your clock: " << Plural(m, "minute", "minutes")
-      << (r.clock_offset > 0 ? " fast" : " slow") << " (from "
-      << int64_t{r.clock_support}
-      << " QSOs other logs confirm); your times were corrected by it before "
-         "tours and the period were judged"
-      << kEnd;
-  }
+  b << "Your clock: " << ClockText(r) << kEnd;
   const uint8_t code = result.station_code[log.station];
   if (code < 35) b << "Your code: " << CodeText(code) << kEnd;
 
@@ -285,29 +258,29 @@ void WriteStationReport(const ContestLogs& contest, const CheckResult& result,
   b << kEnd << "Not credited: " << int64_t(lost.size()) << kEnd;
   for (uint32_t i : lost) {
     b << "  line " << int64_t{contest.lines[i].line} << ": "
-      << LineText(contest, i) << kEnd << "    "
+      << QsoLineText(contest, i) << kEnd << "    "
       << VerdictName(result.verdict[i]) << ", "
-      << WhyNotCredited(contest, result, index, i) << kEnd;
+      << NotCreditedWhy(contest, result, index, i) << kEnd;
     const uint32_t other = result.other[i];
     if (other != kNoLine && result.verdict[i] != Verdict::kInvalid) {
-      b << "    the other log: " << OtherLine(contest, index, other) << kEnd;
+      b << "    the other log: " << OtherLineText(contest, index, other) << kEnd;
     }
   }
 
   const std::vector<uint32_t>& busts = index.BustsOf(l);
   b << kEnd << "Who logged your call wrong: " << int64_t(busts.size()) << kEnd;
   for (uint32_t i : busts) {
-    b << "  " << OtherLine(contest, index, i) << kEnd;
+    b << "  " << OtherLineText(contest, index, i) << kEnd;
     if (result.other[i] != kNoLine) {
       b << "    your line " << int64_t{contest.lines[result.other[i]].line}
-        << ": " << LineText(contest, result.other[i]) << kEnd;
+        << ": " << QsoLineText(contest, result.other[i]) << kEnd;
     }
   }
   const std::vector<uint32_t>& code_busts = index.CodeBustsOf(l);
   b << kEnd << "Who logged your code wrong: " << int64_t(code_busts.size())
     << kEnd;
   for (uint32_t i : code_busts) {
-    b << "  " << OtherLine(contest, index, i) << kEnd;
+    b << "  " << OtherLineText(contest, index, i) << kEnd;
   }
 }
 

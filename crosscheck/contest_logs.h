@@ -68,6 +68,14 @@ class CallTable {
 
 enum class LogForm : uint8_t { kCabrillo, kAdif };
 
+// What the plug-in would claim on one band of a log: its QSOs in a contest
+// mode with both codes, and the distinct received code texts among them.
+struct BandClaim {
+  uint8_t band = kNoBand;  // index into ContestLogs::band_names
+  int32_t qsos = 0;
+  int32_t mults = 0;
+};
+
 // One log file read.
 struct LogEntry {
   std::string name;          // as the outputs name it
@@ -75,6 +83,12 @@ struct LogEntry {
   LogForm form = LogForm::kCabrillo;
   bool has_claimed = false;
   int64_t claimed = 0;
+  // CATEGORY-OPERATOR, CATEGORY-BAND and CATEGORY-POWER as the log states
+  // them (trimmed; empty when not stated).
+  std::string category_operator, category_band, category_power;
+  // The plug-in's own count of this log, band by band in order of first
+  // appearance: its score is the sum of qsos + 3 x mults.
+  std::vector<BandClaim> claimed_bands;
   uint32_t first = 0;  // its lines are lines[first, first + count)
   uint32_t count = 0;
   // The other log of the same station that was checked instead; empty

@@ -19,7 +19,7 @@ constexpr uint32_t kNone = UINT32_MAX;
 // Two logs' lines of one QSO are at most this far apart once both clocks
 // are corrected: each side writes the minute it logs, and the estimate of a
 // clock is good to a minute.
-constexpr int32_t kMatchWindow = 3;
+constexpr int32_t kMatchWindow = kMatchWindowMinutes;
 // Pairs of lines further apart than this say nothing of the clocks; it
 // takes in logs kept in any local time.
 constexpr int32_t kClockWindow = 15 * 60;
@@ -169,6 +169,7 @@ class Checker {
     result_.correct_call.assign(n, kNoCall);
     result_.correct_code.assign(n, kNoCode);
     result_.other.assign(n, kNoLine);
+    result_.bust_candidates.assign(n, 0);
     result_.logs.assign(c_.logs.size(), LogResult{});
     log_of_.assign(n, kNone);
     match_.assign(n, kUnusable);
@@ -446,6 +447,24 @@ class Checker {
       result_.other[k.theirs] = k.ours;
       result_.correct_call[k.ours] = StationOf(k.theirs);
     }
+    // For a person to weigh a bust: how many stations could have been the
+    // one worked (a station's repeat lines count once).
+    std::sort(candidates.begin(), candidates.end(),
+              [&](const Candidate& x, const Candidate& y) {
+                if (x.ours != y.ours) return x.ours < y.ours;
+                return StationOf(x.theirs) < StationOf(y.theirs);
+              });
+    for (size_t at = 0; at < candidates.size(); ++at) {
+      const uint32_t ours = candidates[at].ours;
+      if (match_[ours] != kBusted) continue;
+      if (at > 0 && candidates[at - 1].ours == ours &&
+          StationOf(candidates[at - 1].theirs) ==
+              StationOf(candidates[at].theirs)) {
+        continue;
+      }
+      uint8_t& count = result_.bust_candidates[ours];
+      if (count < UINT8_MAX) ++count;
+    }
   }
 
   // The rest is NIL when the station sent a log; otherwise NOLOG when other
@@ -560,16 +579,19 @@ class Checker {
     const int32_t t = Corrected(i);
     const CallId me = StationOf(i);
     CallId best = kNoCall;
-    uint32_t best_shown = 0;
+    uint32_t best_shown = 0, strong = 0;
     for (CallId d : neighbours_) {
       if (d == q.call || d == me) continue;
       if (!CallsAreClose(c_.calls.Text(d), text)) continue;
       const uint32_t shown = TimesShown(d, q.band, t, log_of_[i]);
+      if (shown >= 2) ++strong;
       if (shown > best_shown) {
         best = d;
         best_shown = shown;
       }
     }
+    result_.bust_candidates[i] =
+        static_cast<uint8_t>(std::min<uint32_t>(strong, UINT8_MAX));
     return best_shown >= 2 ? best : kNoCall;
   }
 

@@ -47,6 +47,10 @@ struct CheckOptions {
 
 inline constexpr uint32_t kNoLine = UINT32_MAX;
 
+// Two lines are one QSO when their corrected times lie at most this many
+// minutes apart.
+inline constexpr int32_t kMatchWindowMinutes = 3;
+
 struct LogResult {
   bool checked = false;  // false for a log refused in favour of another
   int32_t clock_offset = 0;   // the log's clock minus UTC, minutes
@@ -67,6 +71,9 @@ struct CheckResult {
   // The line of the other log that confirms this one (OK, DUPE, and the
   // worked side of a bust), or for BUSTED-CALL the worked station's line.
   std::vector<uint32_t> other;
+  // BUSTED-CALL: how many stations the logs offered as the one worked (the
+  // choice is thin when more than one); 0 on other lines.
+  std::vector<uint8_t> bust_candidates;
   std::vector<LogResult> logs;
   // The code each station sent (kNoCode when not known), by CallId.
   std::vector<uint8_t> station_code;

@@ -131,7 +131,7 @@ TEST_F(CrosscheckDesktopTest, TheResultsGoBesideTheFolderAndTheirPageOpens) {
     EXPECT_EQ(Read("Logs-results/verdicts.csv"),
               "log,line,call,verdict,correct\r\na.cbr,3,QQ2BBB,OK,\r\n"
               "b.cbr,3,QQ1AAA,OK,\r\n");
-    // The check's own results page, or one that links its outputs.
+    // The check's own results page, which links its outputs.
     const std::string page = Read("Logs-results/index.html");
     EXPECT_NE(page.find("<html"), std::string::npos) << page;
     EXPECT_NE(page.find("verdicts.csv"), std::string::npos) << page;

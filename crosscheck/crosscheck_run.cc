@@ -11,6 +11,9 @@
 #include "crosscheck/check_outputs.h"
 #include "crosscheck/contest_intake.h"
 #include "crosscheck/cross_checker.h"
+#include "crosscheck/results_pages.h"
+#include "crosscheck/review_list.h"
+#include "crosscheck/standings.h"
 #include "platform/program_files.h"
 
 namespace stats::crosscheck {
@@ -20,7 +23,8 @@ constexpr char kUsage[] =
     "usage: crosscheck --out OUTDIR [--start YYYY-MM-DDTHH:MM --end "
     "YYYY-MM-DDTHH:MM] PATH...\n"
     "  PATH     a log file (Cabrillo or ADIF), or a folder: every file in it\n"
-    "  --out    where verdicts.csv, scores.csv, refused.csv and reports/ go\n"
+    "  --out    where index.html, verdicts.csv, scores.csv, refused.csv,\n"
+    "           review.csv and reports/ go\n"
     "  --start  first minute of the contest (UTC)\n"
     "  --end    first minute after the contest (UTC)\n"
     "exit status: 0 every file was read, 1 some file was refused, 2 usage "
@@ -132,23 +136,6 @@ struct InputFile {
   std::string path;  // to open
   std::string name;  // in the outputs
 };
-
-// The page the browser opens when the check itself writes no index.html:
-// the outputs, linked. Written only where index.html is missing, so a
-// results page of the check's own is never replaced.
-constexpr char kOutputsPage[] =
-    "<!DOCTYPE html>\n"
-    "<html><head><meta charset=\"utf-8\">"
-    "<title>Tarvok Melindrastu cross-check</title></head>\n"
-    "<body><h1>Tarvok Melindrastu cross-check</h1>\n<ul>\n"
-    "<li><a href=\"verdicts.csv\">verdicts.csv</a>: the verdict of every "
-    "QSO line</li>\n"
-    "<li><a href=\"scores.csv\">scores.csv</a>: every log's claimed and "
-    "checked score</li>\n"
-    "<li><a href=\"refused.csv\">refused.csv</a>: the files not read as "
-    "logs</li>\n"
-    "<li><a href=\"reports/\">reports/</a>: each station's report</li>\n"
-    "</ul></body></html>\n";
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -274,14 +261,27 @@ int RunCrosscheck(const std::vector<std::string>& args) {
         [&](TextSink* s) { WriteScores(contest, result, s); });
   write(JoinPath(out_dir, "refused.csv"),
         [&](TextSink* s) { WriteRefused(contest, s); });
+  const Standings standings = RankByCategory(contest, result);
+  const std::vector<ReviewLine> review =
+      FindReviewLines(contest, result, standings);
+  write(JoinPath(out_dir, "review.csv"),
+        [&](TextSink* s) { WriteReview(contest, result, review, s); });
   const ReportIndex index(contest, result);
   for (uint32_t l = 0; l < contest.logs.size() && written; ++l) {
     if (!result.logs[l].checked) continue;
-    write(JoinPath(reports_dir,
-                   ReportFileName(contest.calls.Text(contest.logs[l].station))),
-          [&](TextSink* s) {
-            WriteStationReport(contest, result, index, l, s);
-          });
+    const std::string_view call = contest.calls.Text(contest.logs[l].station);
+    write(JoinPath(reports_dir, ReportFileName(call)), [&](TextSink* s) {
+      WriteStationReport(contest, result, index, l, s);
+    });
+    write(JoinPath(reports_dir, StationPageName(call)), [&](TextSink* s) {
+      WriteStationPage(contest, result, index, standings, l, s);
+    });
+  }
+  // The index last: a folder that has it has every page it links to.
+  if (written) {
+    write(JoinPath(out_dir, "index.html"), [&](TextSink* s) {
+      WriteResultsIndex(contest, result, standings, review.size(), s);
+    });
   }
   if (!written) return 2;
   return contest.refused.empty() ? 0 : 1;
@@ -320,14 +320,6 @@ int RunCrosscheckFromDesktop(const std::vector<std::string>& paths,
   const int status = RunCrosscheck({"--out", results, folder});
   if (status == 2) return status;
   const std::string index = JoinPath(results, kIndexPage);
-  if (KindOfPath(index) == PathKind::kMissing) {
-    FileSink page(index);
-    page.Write(kOutputsPage);
-    if (!page.Close()) {
-      std::fprintf(stderr, "crosscheck: %s: cannot write\n",
-                   ShownFileName(index).c_str());
-    }
-  }
   std::printf("\nThe results are in %s\n", ShownFileName(results).c_str());
   std::string why;
   if (desktop->OpenWithDefaultProgram(index, &why)) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/ascii.h"
@@ -49,6 +50,14 @@ bool ConvertLog(std::string bytes, std::string_view name,
       for (char c : claimed) entry.claimed = entry.claimed * 10 + (c - '0');
     }
   }
+  auto category = [&log](std::string_view tag) {
+    const logfile::HeaderTag* found = log.FindTag(tag);
+    return found == nullptr ? std::string()
+                            : std::string(TrimAscii(found->value));
+  };
+  entry.category_operator = category("CATEGORY-OPERATOR");
+  entry.category_band = category("CATEGORY-BAND");
+  entry.category_power = category("CATEGORY-POWER");
   entry.first = static_cast<uint32_t>(contest->lines.size());
   entry.count = static_cast<uint32_t>(log.qsos.size());
 
@@ -56,6 +65,9 @@ bool ConvertLog(std::string bytes, std::string_view name,
   // upper-cased once for the whole contest.
   std::string_view last_band, last_call;
   uint8_t band = kNoBand;
+  // The plug-in's tally: a band's multipliers are its distinct received
+  // texts, compared byte for byte as the plug-in compares them.
+  std::vector<std::unordered_set<std::string_view>> claimed_codes;
   CallId call = kNoCall, written = kNoCall;
   for (const logfile::LogQso& qso : log.qsos) {
     QsoLine line;
@@ -77,6 +89,23 @@ bool ConvertLog(std::string bytes, std::string_view name,
     if (qso.dated()) line.minute = CompactMinute(qso.utc_minute);
     line.mode = qso.has_contest_mode ? ModeGroupOf(qso.contest_mode)
                                      : kModeOther;
+    if (AdmissionOf(qso.has_contest_mode, qso.exch_sent, qso.exch_rcvd) ==
+        Admission::kAdmitted) {
+      const uint8_t claim_band = qso.band.empty() ? kNoBand : band;
+      size_t k = 0;
+      while (k < entry.claimed_bands.size() &&
+             entry.claimed_bands[k].band != claim_band) {
+        ++k;
+      }
+      if (k == entry.claimed_bands.size()) {
+        entry.claimed_bands.push_back(BandClaim{claim_band, 0, 0});
+        claimed_codes.emplace_back();
+      }
+      ++entry.claimed_bands[k].qsos;
+      if (claimed_codes[k].insert(qso.exch_rcvd).second) {
+        ++entry.claimed_bands[k].mults;
+      }
+    }
     line.sent = CodeOf(qso.exch_sent);
     line.rcvd = CodeOf(qso.exch_rcvd);
     // A line the reader could not split into its columns is unreadable; a

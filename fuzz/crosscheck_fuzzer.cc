@@ -12,6 +12,9 @@
 #include "crosscheck/check_outputs.h"
 #include "crosscheck/contest_intake.h"
 #include "crosscheck/cross_checker.h"
+#include "crosscheck/results_pages.h"
+#include "crosscheck/review_list.h"
+#include "crosscheck/standings.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -113,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(CountRows(scores.text) == checked + 1, "scores", "row count");
   }
   const ReportIndex index(contest, result);
+  const Standings standings = RankByCategory(contest, result);
   for (uint32_t l = 0; l < contest.logs.size(); ++l) {
     if (!result.logs[l].checked) continue;
     StringSink report;
@@ -121,6 +125,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(ReportFileName(contest.calls.Text(contest.logs[l].station)).find('/') ==
               std::string::npos,
           "report", "a slash in the file name");
+    StringSink page;
+    WriteStationPage(contest, result, index, standings, l, &page);
+    Check(page.text.size() >= 16 &&
+              page.text.compare(page.text.size() - 16, 16,
+                                "</body>\n</html>\n") == 0,
+          "page", "station page not ended");
   }
+  // Every line of review.csv names a checked line, once.
+  const std::vector<ReviewLine> review =
+      FindReviewLines(contest, result, standings);
+  std::vector<bool> listed(contest.lines.size(), false);
+  for (const ReviewLine& r : review) {
+    Check(r.line < contest.lines.size() && !listed[r.line], "review",
+          "a line listed twice or out of range");
+    listed[r.line] = true;
+    Check(result.logs[r.log].checked && !r.why.empty(), "review",
+          "an unchecked log or no reason");
+  }
+  StringSink review_csv, index_page;
+  WriteReview(contest, result, review, &review_csv);
+  WriteResultsIndex(contest, result, standings, review.size(), &index_page);
+  Check(index_page.text.rfind("<!DOCTYPE html>", 0) == 0, "index", "no page");
   return 0;
 }

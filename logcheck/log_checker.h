@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contest/contest_rules.h"
+#include "html_page/html_page.h"
 #include "logfile/finished_log.h"
 
 namespace stats::logcheck {
@@ -41,11 +42,9 @@ struct BandRow {
   ModeCounts modes;  // the plug-in's mode columns
 };
 
-// QSOs the plug-in scores in one clock hour, per band (BandRow order).
-struct HourCount {
-  int64_t tour_hour = 0;  // hours since 1970-01-01 00:00 UTC (TourHourOf)
-  std::vector<int32_t> per_band;
-};
+// QSOs the plug-in scores in one clock hour, per band (BandRow order):
+// tour_hour is TourHourOf the hour.
+using html::HourCount;
 
 // Per band and district code (kDistrictCodes order): what the log did.
 enum class CodeState : uint8_t {

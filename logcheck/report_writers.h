@@ -26,9 +26,6 @@ std::string JsonReport(std::string_view file_name, const FinishedLog& log,
 std::string HtmlReport(std::string_view file_name, const FinishedLog& log,
                        const CheckReport& report);
 
-// Code page 1251 to UTF-8; the one undefined byte 0x98 becomes U+FFFD.
-std::string Cp1251ToUtf8(std::string_view text);
-
 }  // namespace stats::logcheck
 
 #endif  // STATS_LOGCHECK_REPORT_WRITERS_H_

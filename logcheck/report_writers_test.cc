@@ -334,22 +334,5 @@ TEST(ReportWritersTest, TextTableWidensForLargeNumbers) {
       << text;
 }
 
-TEST(ReportWritersTest, CodePage1251ToUtf8) {
-  const struct {
-    std::string cp1251;
-    std::string utf8;
-  } kCases[] = {
-      {"QQ1AAA", "QQ1AAA"},              // ASCII unchanged
-      {"\xc0\xff", "\xd0\x90\xd1\x8f"},  // А я
-      {"\xa8\xb8", "\xd0\x81\xd1\x91"},  // Ё ё
-      {"\xb9", "\xe2\x84\x96"},          // №
-      {"\x88", "\xe2\x82\xac"},          // €
-      {"\x98", "\xef\xbf\xbd"},          // the one unassigned byte
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(Cp1251ToUtf8(c.cp1251), c.utf8);
-  }
-}
-
 }  // namespace
 }  // namespace stats::logcheck

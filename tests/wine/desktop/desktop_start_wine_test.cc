@@ -375,8 +375,9 @@ TEST_F(DesktopStartTest, CrosscheckChecksADroppedFolderAtOnce) {
   EXPECT_EQ(desktop::ReadWholeFile(WORK_DIR "/Logs-results/verdicts.csv"),
             "log,line,call,verdict,correct\r\nQQ1AAA.cbr,3,QQ2BBB,OK,\r\n"
             "QQ2BBB.cbr,3,QQ1AAA,OK,\r\n");
+  // The results page of the check itself, with the stations' pages.
   EXPECT_NE(desktop::ReadWholeFile(WORK_DIR "/Logs-results/index.html")
-                .find("<html"),
+                .find("reports/QQ1AAA.html"),
             std::string::npos);
   EXPECT_EQ(Opened(), std::vector<std::string>{Lower(results + "\\index.html")});
 }
