@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/ascii.h"
+
 namespace stats::crosscheck {
 namespace {
 
@@ -14,20 +16,13 @@ bool NeedsQuotes(std::string_view field) {
 }
 
 // A text of a log as a report line shows it: control bytes as '?'.
-std::string Shown(std::string_view text) {
-  std::string shown(text.substr(0, 40));
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  if (text.size() > 40) shown += "...";
-  return shown;
-}
+std::string Shown(std::string_view text) { return ShownText(text, 40); }
+
+}  // namespace
 
 std::string Plural(int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
-
-}  // namespace
 
 std::string BandText(const ContestLogs& contest, uint8_t band) {
   if (band >= contest.band_names.size()) return "(no band)";

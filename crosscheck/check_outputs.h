@@ -102,6 +102,8 @@ class ReportIndex {
 // line is not credited (empty for a credited one); a line of another log
 // with its file and line; the clock sentence.
 std::string BandText(const ContestLogs& contest, uint8_t band);
+// "1 QSO", "2 QSOs": a count with its noun.
+std::string Plural(int64_t n, const char* one, const char* many);
 std::string QsoLineText(const ContestLogs& contest, uint32_t line);
 std::string NotCreditedWhy(const ContestLogs& contest,
                            const CheckResult& result, const ReportIndex& index,

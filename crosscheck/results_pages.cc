@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contest/contest_rules.h"
+#include "contest/scoring.h"
 #include "html_page/html_page.h"
 
 namespace stats::crosscheck {
@@ -66,6 +67,21 @@ int64_t ClaimedPoints(const LogEntry& log) {
   int64_t points = 0;
   for (const BandClaim& b : log.claimed_bands) points += b.qsos + 3 * b.mults;
   return points;
+}
+
+// Each band id's place in the contest's band order (160 before 80 ...).
+std::vector<uint32_t> BandRanks(const ContestLogs& contest) {
+  std::vector<uint32_t> ids(contest.band_names.size());
+  for (uint32_t id = 0; id < ids.size(); ++id) ids[id] = id;
+  const std::vector<uint32_t> order = OrderBandList(
+      ids, [&contest](uint32_t id) -> std::string_view {
+        return contest.band_names[id];
+      });
+  std::vector<uint32_t> rank(ids.size());
+  for (uint32_t place = 0; place < order.size(); ++place) {
+    rank[order[place]] = place;
+  }
+  return rank;
 }
 
 }  // namespace
@@ -242,8 +258,10 @@ void WriteStationPage(const ContestLogs& contest, const CheckResult& result,
     << (log.has_claimed ? Number(log.claimed) : std::string("none stated"))
     << "</b> (the plug-in would claim " << ClaimedPoints(log)
     << " from the log's lines).<br>\nChecked score: <b>" << r.score
-    << "</b> (" << r.credited << " QSOs credited of " << int64_t{log.count}
-    << " QSO lines, " << r.mults << " multipliers).<br>\nYour clock: "
+    << "</b> (" << Plural(r.credited, "QSO", "QSOs") << " credited of "
+    << Plural(log.count, "QSO line", "QSO lines") << ", "
+    << Plural(r.mults, "multiplier", "multipliers")
+    << ").<br>\nYour clock: "
     << Escaped(ClockText(r)) << ".";
   const uint8_t code = result.station_code[log.station];
   if (code < 35) b << "<br>\nYour code: " << CodeText(code) << ".";
@@ -300,6 +318,32 @@ void WriteStationPage(const ContestLogs& contest, const CheckResult& result,
     if (per_band.size() <= band) per_band.resize(band + 1, 0);
     ++per_band[band];
   }
+  // Rows and chart columns in the contest's band order (160 m first), as
+  // the plug-in and logcheck show bands; a line without a band goes last.
+  const std::vector<uint32_t> rank = BandRanks(contest);
+  auto band_rank = [&rank](uint8_t band) {
+    return band < rank.size() ? rank[band] : UINT32_MAX;
+  };
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
+    return band_rank(x.band) < band_rank(y.band);
+  });
+  std::vector<size_t> column(chart_bands.size());
+  for (size_t c = 0; c < column.size(); ++c) column[c] = c;
+  std::sort(column.begin(), column.end(), [&](size_t x, size_t y) {
+    return band_rank(chart_bands[x]) < band_rank(chart_bands[y]);
+  });
+  for (html::HourCount& h : hours) {
+    h.per_band.resize(chart_bands.size(), 0);
+    std::vector<int32_t> ordered(column.size());
+    for (size_t c = 0; c < column.size(); ++c) ordered[c] = h.per_band[column[c]];
+    h.per_band = std::move(ordered);
+  }
+  {
+    std::vector<uint8_t> ordered(column.size());
+    for (size_t c = 0; c < column.size(); ++c) ordered[c] = chart_bands[column[c]];
+    chart_bands = std::move(ordered);
+  }
+
   b << "<h2>Score by band</h2>\n<table>\n<tr><th rowspan=\"2\">band</th>"
        "<th colspan=\"3\">claimed</th><th colspan=\"3\">checked</th>"
        "<th colspan=\"3\">lost</th></tr>\n<tr>";

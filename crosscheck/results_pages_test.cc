@@ -116,16 +116,20 @@ TEST_F(ResultsTest, StationPageParts) {
       "results</a></p>\n<p>Place <b>2</b> of 4 in (not stated) / (not "
       "stated) / (not stated).<br>\nClaimed score: <b>none stated</b> (the "
       "plug-in would claim 12 from the log's lines).<br>\nChecked score: "
-      "<b>4</b> (1 QSOs credited of 3 QSO lines, 1 multipliers).<br>\n",
-      // claimed against checked, band by band
-      "<tr><td>20 m</td><td class=\"n\">1</td><td class=\"n\">1</td>"
-      "<td class=\"n\">4</td><td class=\"n\">1</td><td class=\"n\">1</td>"
+      "<b>4</b> (1 QSO credited of 3 QSO lines, 1 multiplier).<br>\n",
+      // claimed against checked, band by band, in the contest's band order
+      "<tr><td>80 m</td><td class=\"n\">1</td><td class=\"n\">1</td>"
       "<td class=\"n\">4</td><td class=\"n\">0</td><td class=\"n\">0</td>"
-      "<td class=\"n\">0</td></tr>\n"
+      "<td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">1</td>"
+      "<td class=\"n\">4</td></tr>\n"
       "<tr><td>40 m</td><td class=\"n\">1</td><td class=\"n\">1</td>"
       "<td class=\"n\">4</td><td class=\"n\">0</td><td class=\"n\">0</td>"
       "<td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">1</td>"
-      "<td class=\"n\">4</td></tr>\n",
+      "<td class=\"n\">4</td></tr>\n"
+      "<tr><td>20 m</td><td class=\"n\">1</td><td class=\"n\">1</td>"
+      "<td class=\"n\">4</td><td class=\"n\">1</td><td class=\"n\">1</td>"
+      "<td class=\"n\">4</td><td class=\"n\">0</td><td class=\"n\">0</td>"
+      "<td class=\"n\">0</td></tr>\n",
       "<tr><th>Total</th><td class=\"n\">3</td><td class=\"n\">3</td>"
       "<td class=\"n\">12</td><td class=\"n\">1</td><td class=\"n\">1</td>"
       "<td class=\"n\">4</td><td class=\"n\">2</td><td class=\"n\">2</td>"
@@ -138,9 +142,10 @@ TEST_F(ResultsTest, StationPageParts) {
       "</td></tr>\n",
       "<h2>Not credited: 2</h2>",
       "<h2>Who logged your call wrong: 0</h2>\n",
-      // three bands in one hour, a third of the height each
+      // three bands in one hour, a third of the height each, 160 m's end
+      // of the band order at the bottom
       "<rect x=\"41\" y=\"150\" width=\"22\" height=\"66\" fill=\"#1f77b4\">"
-      "<title>20, 2012-03-03 12 UTC: 1</title></rect>\n",
+      "<title>80, 2012-03-03 12 UTC: 1</title></rect>\n",
   };
   for (const char* part : kParts) {
     SCOPED_TRACE(part);
