@@ -67,8 +67,12 @@ class Parser {
       size_t open = text_.find('<', pos);
       if (open == std::string_view::npos) break;
       if (pending_.empty()) record_start = open;
-      size_t close = text_.find_first_of("<>", open + 1);
-      if (close == std::string_view::npos || text_[close] == '<') {
+      // A plain scan: find_first_of asks memchr of its set for every byte.
+      size_t close = open + 1;
+      while (close < text_.size() && text_[close] != '<' && text_[close] != '>') {
+        ++close;
+      }
+      if (close == text_.size() || text_[close] == '<') {
         return Fail(AdifErrorKind::kUnterminatedTag, open, "");
       }
       std::string_view tag = text_.substr(open + 1, close - open - 1);
@@ -138,8 +142,11 @@ class Parser {
     // A file with free text in front but no <EOH>: the text was a comment.
     in_header_ = false;
     AdifRecord record;
+    // The next record most likely has as many fields as this one.
+    const size_t fields = pending_.size();
     record.fields = std::move(pending_);
     pending_.clear();
+    pending_.reserve(fields);
     record.offset = record_start;
     log_->records.push_back(std::move(record));
   }

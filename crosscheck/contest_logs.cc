@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "base/ascii.h"
 #include "contest/contest_rules.h"
@@ -16,15 +18,67 @@ constexpr CallId kUnknownUpper = kNoCall - 1;
 
 }  // namespace
 
+uint32_t CallTable::Hash(std::string_view text) {
+  // Calls are short: eight bytes at a time, each word mixed in by a
+  // multiply, the length folded in so that a text and its zero-padded
+  // neighbour differ.
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+  const char* at = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    uint64_t word = 0;
+    const size_t n = left < 8 ? left : 8;
+    std::memcpy(&word, at, n);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+    at += n;
+    left -= n;
+  }
+  return static_cast<uint32_t>(h ^ (h >> 29));
+}
+
+size_t CallTable::SlotOf(std::string_view text, uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.id == kNoCall ||
+        (slot.hash == hash && texts_[slot.id] == text)) {
+      return at;
+    }
+  }
+}
+
+void CallTable::Grow() {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.id == kNoCall) continue;
+    size_t at = slot.hash & mask;
+    while (slots_[at].id != kNoCall) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+}
+
 CallId CallTable::Intern(std::string_view text) {
-  auto found = ids_.find(text);
-  if (found != ids_.end()) return found->second;
-  storage_.emplace_back(text);
-  const std::string_view kept = storage_.back();
+  if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+  const uint32_t hash = Hash(text);
+  Slot& slot = slots_[SlotOf(text, hash)];
+  if (slot.id != kNoCall) return slot.id;
+  if (block_size_ - block_used_ < text.size()) {
+    // A text longer than a block (a line of garbage) gets a block its size.
+    block_size_ = std::max<size_t>(size_t{1} << 16, text.size());
+    blocks_.push_back(std::make_unique<char[]>(block_size_));
+    block_used_ = 0;
+  }
+  char* kept = blocks_.empty() ? nullptr : blocks_.back().get() + block_used_;
+  if (!text.empty()) std::memcpy(kept, text.data(), text.size());
+  block_used_ += text.size();
   const CallId id = static_cast<CallId>(texts_.size());
-  texts_.push_back(kept);
+  texts_.emplace_back(kept, text.size());
   upper_.push_back(kUnknownUpper);
-  ids_.emplace(kept, id);
+  slot = Slot{hash, id};
   return id;
 }
 
@@ -38,8 +92,8 @@ CallId CallTable::UpperOf(CallId id) {
 }
 
 CallId CallTable::Find(std::string_view text) const {
-  auto found = ids_.find(text);
-  return found == ids_.end() ? kNoCall : found->second;
+  if (slots_.empty()) return kNoCall;
+  return slots_[SlotOf(text, Hash(text))].id;
 }
 
 uint8_t ContestLogs::BandId(std::string_view band_name) {

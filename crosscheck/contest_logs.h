@@ -4,10 +4,9 @@
 #define STATS_CROSSCHECK_CONTEST_LOGS_H_
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "contest/contest_rules.h"
@@ -47,7 +46,10 @@ struct QsoLine {
   uint8_t flags = 0;
 };
 
-// Interns texts: the same bytes always get the same id.
+// Interns texts: the same bytes always get the same id. Every QSO line of
+// the contest asks it once, so it is a flat open-addressed table: one hash
+// of the bytes, one probe into a slot array that keeps the hash beside the
+// id, and the text compared only when the hashes agree.
 class CallTable {
  public:
   CallId Intern(std::string_view text);
@@ -60,10 +62,22 @@ class CallTable {
   size_t size() const { return texts_.size(); }
 
  private:
-  std::deque<std::string> storage_;  // a deque never moves its elements
+  struct Slot {
+    uint32_t hash = 0;
+    CallId id = kNoCall;  // kNoCall: empty
+  };
+  static uint32_t Hash(std::string_view text);
+  // The slot that holds `text`, or the empty slot where it would go.
+  size_t SlotOf(std::string_view text, uint32_t hash) const;
+  void Grow();
+
+  // Texts are kept end to end in blocks that never move once written.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t block_used_ = 0;
+  size_t block_size_ = 0;
   std::vector<std::string_view> texts_;
   std::vector<CallId> upper_;  // kUnknownUpper until asked
-  std::unordered_map<std::string_view, CallId> ids_;
+  std::vector<Slot> slots_;    // a power of two, at most half full
 };
 
 enum class LogForm : uint8_t { kCabrillo, kAdif };
