@@ -113,13 +113,14 @@ class Parser {
       if (length > text_.size() - data_start) {
         return Fail(AdifErrorKind::kTruncatedData, open, name);
       }
-      AdifField field;
-      field.name = AsciiUpper(name);
+      // Filled in place: a record's fields are read by the million.
+      AdifField& field = pending_.emplace_back();
+      field.name.assign(name);
+      for (char& c : field.name) c = AsciiUpper(c);
       if (type_colon != std::string_view::npos) {
-        field.type = std::string(length_and_type.substr(type_colon + 1));
+        field.type.assign(length_and_type.substr(type_colon + 1));
       }
-      field.data = std::string(text_.substr(data_start, length));
-      pending_.push_back(std::move(field));
+      field.data.assign(text_.substr(data_start, length));
       pos = data_start + length;
     }
     if (!pending_.empty()) {

@@ -35,7 +35,7 @@ bool AddLogFile(std::string bytes, std::string_view name,
   const LogEntry& log = contest->logs.back();
   bool has_code = log.count == 0;
   for (uint32_t i = log.first; i < log.first + log.count && !has_code; ++i) {
-    has_code = contest->lines[i].rcvd < 35;
+    has_code = contest->lines[i].rcvd < kDistrictCodes.size();
   }
   if (!has_code) {
     RefuseFile(name,

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/ascii.h"
+#include "cabrillo/cabrillo_reader.h"
 #include "contest/contest_rules.h"
 #include "contest/date_time.h"
 
@@ -18,10 +19,11 @@ constexpr CallId kUnknownUpper = kNoCall - 1;
 
 }  // namespace
 
-uint32_t CallTable::Hash(std::string_view text) {
+CallTable::Slot CallTable::Key(std::string_view text) {
   // Calls are short: eight bytes at a time, each word mixed in by a
   // multiply, the length folded in so that a text and its zero-padded
   // neighbour differ.
+  Slot key;
   uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
   const char* at = text.data();
   size_t left = text.size();
@@ -29,20 +31,26 @@ uint32_t CallTable::Hash(std::string_view text) {
     uint64_t word = 0;
     const size_t n = left < 8 ? left : 8;
     std::memcpy(&word, at, n);
+    if (at == text.data()) key.head = word;
     h = (h ^ word) * 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
     at += n;
     left -= n;
   }
-  return static_cast<uint32_t>(h ^ (h >> 29));
+  const uint32_t hash = static_cast<uint32_t>(h ^ (h >> 29));
+  key.check = (hash & 0xFFFFFF00u) |
+              static_cast<uint32_t>(std::min<size_t>(text.size(), 255));
+  return key;
 }
 
-size_t CallTable::SlotOf(std::string_view text, uint32_t hash) const {
+size_t CallTable::SlotOf(std::string_view text, const Slot& key) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+  for (size_t at = (key.check >> 8) & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.id == kNoCall ||
-        (slot.hash == hash && texts_[slot.id] == text)) {
+    if (slot.id == kNoCall) return at;
+    // Up to eight bytes, the length and the head are the whole text.
+    if (slot.check == key.check && slot.head == key.head &&
+        (text.size() <= 8 || texts_[slot.id] == text)) {
       return at;
     }
   }
@@ -55,7 +63,7 @@ void CallTable::Grow() {
   const size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.id == kNoCall) continue;
-    size_t at = slot.hash & mask;
+    size_t at = (slot.check >> 8) & mask;
     while (slots_[at].id != kNoCall) at = (at + 1) & mask;
     slots_[at] = slot;
   }
@@ -63,8 +71,8 @@ void CallTable::Grow() {
 
 CallId CallTable::Intern(std::string_view text) {
   if (2 * (texts_.size() + 1) > slots_.size()) Grow();
-  const uint32_t hash = Hash(text);
-  Slot& slot = slots_[SlotOf(text, hash)];
+  const Slot key = Key(text);
+  Slot& slot = slots_[SlotOf(text, key)];
   if (slot.id != kNoCall) return slot.id;
   if (block_size_ - block_used_ < text.size()) {
     // A text longer than a block (a line of garbage) gets a block its size.
@@ -78,7 +86,8 @@ CallId CallTable::Intern(std::string_view text) {
   const CallId id = static_cast<CallId>(texts_.size());
   texts_.emplace_back(kept, text.size());
   upper_.push_back(kUnknownUpper);
-  slot = Slot{hash, id};
+  slot = key;
+  slot.id = id;
   return id;
 }
 
@@ -93,7 +102,7 @@ CallId CallTable::UpperOf(CallId id) {
 
 CallId CallTable::Find(std::string_view text) const {
   if (slots_.empty()) return kNoCall;
-  return slots_[SlotOf(text, Hash(text))].id;
+  return slots_[SlotOf(text, Key(text))].id;
 }
 
 uint8_t ContestLogs::BandId(std::string_view band_name) {
@@ -169,26 +178,10 @@ bool CallsAreClose(std::string_view a, std::string_view b) {
 }
 
 int32_t MinuteOfDateTime(std::string_view date, std::string_view time) {
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return kNoMinute;
-  const std::string_view y = date.substr(0, 4), m = date.substr(5, 2),
-                         d = date.substr(8, 2);
-  if (time.size() != 4 || !AllDigits(time) || !AllDigits(y) ||
-      !AllDigits(m) || !AllDigits(d)) {
-    return kNoMinute;
-  }
-  auto number = [](std::string_view digits) {
-    int value = 0;
-    for (char c : digits) value = value * 10 + (c - '0');
-    return value;
-  };
-  CalendarTime moment;
-  moment.year = number(y);
-  moment.month = number(m);
-  moment.day = number(d);
-  moment.hour = number(time.substr(0, 2));
-  moment.minute = number(time.substr(2));
-  if (!IsCalendarTime(moment)) return kNoMinute;
-  return CompactMinute(UtcMinuteOf(moment));
+  DateTime when;
+  int64_t minute = 0;
+  if (!ReadCabrilloDateTime(date, time, &when, &minute)) return kNoMinute;
+  return CompactMinute(minute);
 }
 
 int32_t CompactMinute(int64_t utc_minute) {

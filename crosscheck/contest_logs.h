@@ -47,9 +47,9 @@ struct QsoLine {
 };
 
 // Interns texts: the same bytes always get the same id. Every QSO line of
-// the contest asks it once, so it is a flat open-addressed table: one hash
-// of the bytes, one probe into a slot array that keeps the hash beside the
-// id, and the text compared only when the hashes agree.
+// the contest asks it once, so it is a flat open-addressed table whose slot
+// holds the hash, the length and the first eight bytes beside the id: a
+// call of up to eight characters is found with one look into memory.
 class CallTable {
  public:
   CallId Intern(std::string_view text);
@@ -63,12 +63,14 @@ class CallTable {
 
  private:
   struct Slot {
-    uint32_t hash = 0;
+    uint32_t check = 0;   // high 24 bits of the hash, the length below
     CallId id = kNoCall;  // kNoCall: empty
+    uint64_t head = 0;    // the first eight bytes, zero-padded
   };
-  static uint32_t Hash(std::string_view text);
-  // The slot that holds `text`, or the empty slot where it would go.
-  size_t SlotOf(std::string_view text, uint32_t hash) const;
+  // The slot's check and head of `text`.
+  static Slot Key(std::string_view text);
+  // The slot that holds the text of `key`, or the empty one where it goes.
+  size_t SlotOf(std::string_view text, const Slot& key) const;
   void Grow();
 
   // Texts are kept end to end in blocks that never move once written.
@@ -132,8 +134,9 @@ std::string NormalCall(std::string_view text);
 // added, or two neighbours swapped. Equal texts are not close.
 bool CallsAreClose(std::string_view a, std::string_view b);
 
-// Minutes since 1970-01-01 00:00 of a date "yyyy-mm-dd" and a time "hhmm".
-// kNoMinute when either is malformed.
+// Minutes since 1970-01-01 00:00 of a date "yyyy-mm-dd" and a time "hhmm",
+// read as a Cabrillo QSO line writes them. kNoMinute when either is
+// malformed.
 int32_t MinuteOfDateTime(std::string_view date, std::string_view time);
 
 // A moment in minutes since 1970 as the compact record keeps it: kNoMinute

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "contest/contest_rules.h"
+#include "contest/scoring.h"
 
 namespace stats::crosscheck {
 namespace {
@@ -774,12 +775,12 @@ class Checker {
         codes[q.band] |= uint64_t{1} << q.rcvd;
       }
       for (size_t b = 0; b < codes.size(); ++b) {
-        int mults = 0;
+        int32_t mults = 0;
         for (uint64_t m = codes[b]; m != 0; m &= m - 1) ++mults;
         r.credited += qsos[b];
         r.mults += mults;
+        r.score += BandPoints(static_cast<int32_t>(qsos[b]), mults);
       }
-      r.score = r.credited + 3 * r.mults;
     }
   }
 
