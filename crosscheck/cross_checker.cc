@@ -405,7 +405,9 @@ class Checker {
       waiting.push_back(
           CallEntry{c_.lines[i].call, BandMode(c_.lines[i]), Corrected(i), i});
     }
-    std::sort(waiting.begin(), waiting.end());
+    // By call first (a counting pass), then each call's few entries.
+    BucketSort(&waiting, c_.calls.size(),
+               [](const CallEntry& e) { return static_cast<size_t>(e.call); });
     struct Candidate {
       int32_t distance;
       uint32_t ours, theirs;
@@ -460,8 +462,10 @@ class Checker {
       activity_.push_back(
           CallEntry{c_.lines[i].call, c_.lines[i].band, Corrected(i), i});
     }
-    std::sort(activity_.begin(), activity_.end());
+    BucketSort(&activity_, c_.calls.size(),
+               [](const CallEntry& e) { return static_cast<size_t>(e.call); });
     unconfirmed_.assign(c_.lines.size(), kUnconfirmedNone);
+    logs_with_call_.assign(c_.calls.size(), kNotCounted);
     std::vector<uint32_t> weak;
     for (uint32_t i = 0; i < c_.lines.size(); ++i) {
       if (match_[i] != kUnmatched) continue;
@@ -470,7 +474,12 @@ class Checker {
         unconfirmed_[i] = kUnconfirmedNil;
         continue;
       }
-      const uint32_t logs = LogsWithCall(call, kWeakLogs + 1);
+      // Counted once per call: many lines log the same call.
+      if (logs_with_call_[call] == kNotCounted) {
+        logs_with_call_[call] =
+            static_cast<uint8_t>(LogsWithCall(call, kWeakLogs + 1));
+      }
+      const uint32_t logs = logs_with_call_[call];
       unconfirmed_[i] = logs > 1 ? kUnconfirmedNolog : kUnconfirmedUnique;
       if (logs <= kWeakLogs) weak.push_back(i);
     }
@@ -802,6 +811,8 @@ class Checker {
   std::vector<PairEntry> pairs_;
   std::vector<CallEntry> activity_;  // band_mode holds the band alone
   std::vector<std::pair<uint64_t, CallId>> known_;
+  static constexpr uint8_t kNotCounted = UINT8_MAX;
+  std::vector<uint8_t> logs_with_call_;  // by CallId: LogsWithCall, capped
   std::vector<CallId> neighbours_;
 };
 
