@@ -3,20 +3,33 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace stats::crosscheck {
 namespace {
 
 constexpr char kEnd[] = "\r\n";
 
-// Collects small pieces and hands them on in large ones.
+// Collects small pieces and hands them on in large ones. A verdict row is
+// eight pieces and there are millions of rows: a piece is copied into a
+// fixed block, and the block goes out whole when the next piece would not
+// fit.
 class Buffer {
  public:
-  explicit Buffer(TextSink* out) : out_(out) { text_.reserve(kChunk + 4096); }
+  explicit Buffer(TextSink* out)
+      : out_(out), block_(std::make_unique<char[]>(kBlock)) {}
   ~Buffer() { Flush(); }
   Buffer& operator<<(std::string_view s) {
-    text_.append(s);
-    if (text_.size() >= kChunk) Flush();
+    if (s.size() > kBlock - used_) {
+      Flush();
+      if (s.size() > kBlock) {  // a huge text of a log goes out alone
+        out_->Write(s);
+        return *this;
+      }
+    }
+    std::memcpy(block_.get() + used_, s.data(), s.size());
+    used_ += s.size();
     return *this;
   }
   Buffer& operator<<(int64_t v) {
@@ -32,14 +45,15 @@ class Buffer {
     return *this << std::string_view(at, static_cast<size_t>(end - at));
   }
   void Flush() {
-    if (!text_.empty()) out_->Write(text_);
-    text_.clear();
+    if (used_ > 0) out_->Write(std::string_view(block_.get(), used_));
+    used_ = 0;
   }
 
  private:
-  static constexpr size_t kChunk = size_t{1} << 20;
+  static constexpr size_t kBlock = size_t{1} << 20;
   TextSink* out_;
-  std::string text_;
+  std::unique_ptr<char[]> block_;
+  size_t used_ = 0;
 };
 
 bool NeedsQuotes(std::string_view field) {

@@ -191,6 +191,7 @@ class Checker {
   // Every usable line whose call sent a log other than its own, grouped by
   // the two stations, band and mode.
   void BuildPairs() {
+    pairs_.reserve(c_.lines.size());
     for (uint32_t i = 0; i < c_.lines.size(); ++i) {
       if (match_[i] != kUnmatched) continue;
       const QsoLine& q = c_.lines[i];
@@ -638,7 +639,10 @@ class Checker {
       }
       if (c_.lines[i].rcvd < 35) received.emplace_back(worked, c_.lines[i].rcvd);
     }
-    std::sort(received.begin(), received.end());
+    BucketSort(&received, c_.calls.size(),
+               [](const std::pair<CallId, uint8_t>& e) {
+                 return static_cast<size_t>(e.first);
+               });
     for (size_t at = 0; at < received.size();) {
       counts.fill(0);
       size_t end = at;
@@ -670,6 +674,9 @@ class Checker {
   void AssignVerdicts() {
     const bool has_start = options_.start != kNoMinute;
     const bool has_end = options_.end != kNoMinute;
+    // Every line judged here is kept by MarkDupes too: its minute is read
+    // once from the two logs' lines.
+    qso_minute_.assign(c_.lines.size(), kNoMinute);
     for (uint32_t i = 0; i < c_.lines.size(); ++i) {
       if (log_of_[i] == kNone) continue;
       const QsoLine& q = c_.lines[i];
@@ -683,6 +690,7 @@ class Checker {
         reason = InvalidReason::kCode;
       } else {
         const int32_t t = QsoMinute(i);
+        qso_minute_[i] = t;
         if ((has_start && t < options_.start) || (has_end && t >= options_.end)) {
           reason = InvalidReason::kPeriod;
         }
@@ -743,7 +751,7 @@ class Checker {
         const Verdict v = result_.verdict[i];
         if (v == Verdict::kInvalid || v == Verdict::kBustedCall) continue;
         keys.push_back(TourKey{c_.lines[i].call, BandMode(c_.lines[i]),
-                               QsoMinute(i), i});
+                               qso_minute_[i], i});
       }
       std::sort(keys.begin(), keys.end());
       size_t at = 0;
@@ -813,6 +821,7 @@ class Checker {
   std::vector<std::pair<uint64_t, CallId>> known_;
   static constexpr uint8_t kNotCounted = UINT8_MAX;
   std::vector<uint8_t> logs_with_call_;  // by CallId: LogsWithCall, capped
+  std::vector<int32_t> qso_minute_;       // by line: QsoMinute, once judged
   std::vector<CallId> neighbours_;
 };
 
