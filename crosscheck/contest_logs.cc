@@ -100,6 +100,17 @@ CallId CallTable::UpperOf(CallId id) {
   return upper_[id];
 }
 
+std::vector<CallId> CallTable::TakeIn(const CallTable& other) {
+  std::vector<CallId> ids(other.size());
+  for (CallId id = 0; id < other.size(); ++id) ids[id] = Intern(other.Text(id));
+  for (CallId id = 0; id < other.size(); ++id) {
+    const CallId upper = other.upper_[id];
+    if (upper == kUnknownUpper || upper_[ids[id]] != kUnknownUpper) continue;
+    upper_[ids[id]] = upper == kNoCall ? kNoCall : ids[upper];
+  }
+  return ids;
+}
+
 CallId CallTable::Find(std::string_view text) const {
   if (slots_.empty()) return kNoCall;
   return slots_[SlotOf(text, Key(text))].id;
@@ -113,6 +124,26 @@ uint8_t ContestLogs::BandId(std::string_view band_name) {
   if (band_names.size() >= kNoBand) return kNoBand;
   band_names.emplace_back(band_name);
   return static_cast<uint8_t>(band_names.size() - 1);
+}
+
+void ContestLogs::Append(const ContestLogs& part) {
+  const std::vector<CallId> call = calls.TakeIn(part.calls);
+  std::vector<uint8_t> band(part.band_names.size());
+  for (size_t b = 0; b < band.size(); ++b) band[b] = BandId(part.band_names[b]);
+  const uint32_t offset = static_cast<uint32_t>(lines.size());
+  lines.reserve(lines.size() + part.lines.size());
+  for (QsoLine line : part.lines) {
+    if (line.call != kNoCall) line.call = call[line.call];
+    if (line.written != kNoCall) line.written = call[line.written];
+    if (line.band != kNoBand) line.band = band[line.band];
+    lines.push_back(line);
+  }
+  for (LogEntry log : part.logs) {
+    if (log.station != kNoCall) log.station = call[log.station];
+    log.first += offset;
+    logs.push_back(std::move(log));
+  }
+  refused.insert(refused.end(), part.refused.begin(), part.refused.end());
 }
 
 // The district code of two upper-case letters, by a table of all 676.

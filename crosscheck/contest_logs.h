@@ -60,6 +60,11 @@ class CallTable {
   CallId Find(std::string_view text) const;
   std::string_view Text(CallId id) const { return texts_[id]; }
   size_t size() const { return texts_.size(); }
+  // Interns every text of `other` in the order of its ids and returns, by
+  // its id, the id here: interning two runs of texts one after the other
+  // gives the same ids as interning the first here and then taking in a
+  // table that interned the second. The upper-case ids it knows come along.
+  std::vector<CallId> TakeIn(const CallTable& other);
 
  private:
   struct Slot {
@@ -112,6 +117,10 @@ struct ContestLogs {
   std::vector<RefusedFile> refused;
 
   uint8_t BandId(std::string_view band_name);
+  // Appends the logs read into `part` after those read here, as if they
+  // had been read here one after another: ids of calls and bands, lines
+  // and refused files come out as that would have made them.
+  void Append(const ContestLogs& part);
 };
 
 // The district code index of a received or sent field, case-blind

@@ -199,19 +199,20 @@ int main(int argc, char** argv) {
   }
 
   Progress progress;
-  size_t read = 0;
-  for (const InputFile& input : inputs) {
-    std::string bytes, why;
-    if (!ReadFile(input.path, &bytes, &why)) {
-      RefuseFile(input.name, why, &contest);
-    } else {
-      AddLogFile(std::move(bytes), input.name, &contest);
-    }
-    ++read;
-    progress.Show(std::to_string(read) + " of " +
-                  std::to_string(inputs.size()) + " files read, " +
-                  std::to_string(contest.lines.size()) + " QSO lines");
-  }
+  std::vector<std::string> names;
+  names.reserve(inputs.size());
+  for (const InputFile& input : inputs) names.push_back(input.name);
+  AddLogFiles(
+      names,
+      [&](size_t i, std::string* bytes, std::string* why) {
+        return ReadFile(inputs[i].path, bytes, why);
+      },
+      &contest,
+      [&](size_t files, size_t lines) {
+        progress.Show(std::to_string(files) + " of " +
+                      std::to_string(inputs.size()) + " files read, " +
+                      std::to_string(lines) + " QSO lines");
+      });
   SettleStations(&contest);
   for (const RefusedFile& f : contest.refused) {
     std::fprintf(stderr, "crosscheck: %s: refused: %s\n", f.name.c_str(),
