@@ -11,6 +11,7 @@
 
 #include "contest/contest_rules.h"
 #include "contest/scoring.h"
+#include "platform/parallel.h"
 
 namespace stats::crosscheck {
 namespace {
@@ -98,11 +99,20 @@ void BucketSort(std::vector<T>* v, size_t buckets, Key key) {
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     for (const T& e : *v) sorted[next[key(e)]++] = e;
   }
-  for (size_t b = 0; b < buckets; ++b) {
-    if (start[b + 1] - start[b] > 1) {
-      std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1]);
+  // The buckets sort apart from each other: two halves at once.
+  auto sort_buckets = [&](size_t from, size_t to) {
+    for (size_t b = from; b < to; ++b) {
+      if (start[b + 1] - start[b] > 1) {
+        std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1]);
+      }
     }
-  }
+  };
+  const size_t middle = static_cast<size_t>(
+      std::lower_bound(start.begin(), start.end() - 1,
+                       static_cast<uint32_t>(v->size() / 2)) -
+      start.begin());
+  RunBoth([&] { sort_buckets(0, middle); },
+          [&] { sort_buckets(middle, buckets); });
   v->swap(sorted);
 }
 
@@ -677,7 +687,9 @@ class Checker {
     // Every line judged here is kept by MarkDupes too: its minute is read
     // once from the two logs' lines.
     qso_minute_.assign(c_.lines.size(), kNoMinute);
-    for (uint32_t i = 0; i < c_.lines.size(); ++i) {
+    // Each line is judged alone: two halves of the lines at once.
+    auto judge = [&](uint32_t from, uint32_t to) {
+    for (uint32_t i = from; i < to; ++i) {
       if (log_of_[i] == kNone) continue;
       const QsoLine& q = c_.lines[i];
       InvalidReason reason = InvalidReason::kNone;
@@ -724,6 +736,9 @@ class Checker {
       }
       result_.verdict[i] = v;
     }
+    };
+    const uint32_t lines = static_cast<uint32_t>(c_.lines.size());
+    RunBoth([&] { judge(0, lines / 2); }, [&] { judge(lines / 2, lines); });
   }
 
   // In each log, lines of one station, band and mode in one tour (by the
@@ -742,8 +757,18 @@ class Checker {
         return line < o.line;
       }
     };
-    std::vector<TourKey> keys;
+    // Each log is judged alone: two halves of the logs at once, each with
+    // its keys reserved up front (no allocation on the second thread).
+    uint32_t longest = 0, middle = 0;
     for (uint32_t l = 0; l < c_.logs.size(); ++l) {
+      longest = std::max(longest, c_.logs[l].count);
+      if (c_.logs[l].first <= c_.lines.size() / 2) middle = l;
+    }
+    std::vector<TourKey> first_keys, second_keys;
+    first_keys.reserve(longest);
+    second_keys.reserve(longest);
+    auto mark = [&](uint32_t from, uint32_t to, std::vector<TourKey>& keys) {
+    for (uint32_t l = from; l < to; ++l) {
       if (!result_.logs[l].checked) continue;
       const LogEntry& log = c_.logs[l];
       keys.clear();
@@ -774,6 +799,10 @@ class Checker {
         at = end;
       }
     }
+    };
+    const uint32_t logs = static_cast<uint32_t>(c_.logs.size());
+    RunBoth([&] { mark(0, middle, first_keys); },
+            [&] { mark(middle, logs, second_keys); });
   }
 
   void Score() {
