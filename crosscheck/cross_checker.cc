@@ -682,13 +682,19 @@ class Checker {
   }
 
   void AssignVerdicts() {
-    const bool has_start = options_.start != kNoMinute;
-    const bool has_end = options_.end != kNoMinute;
     // Every line judged here is kept by MarkDupes too: its minute is read
     // once from the two logs' lines.
     qso_minute_.assign(c_.lines.size(), kNoMinute);
     // Each line is judged alone: two halves of the lines at once.
-    auto judge = [&](uint32_t from, uint32_t to) {
+    const uint32_t lines = static_cast<uint32_t>(c_.lines.size());
+    RunBoth([&] { AssignVerdicts(0, lines / 2); },
+            [&] { AssignVerdicts(lines / 2, lines); });
+  }
+
+  // The verdicts of lines [from, to).
+  void AssignVerdicts(uint32_t from, uint32_t to) {
+    const bool has_start = options_.start != kNoMinute;
+    const bool has_end = options_.end != kNoMinute;
     for (uint32_t i = from; i < to; ++i) {
       if (log_of_[i] == kNone) continue;
       const QsoLine& q = c_.lines[i];
@@ -736,27 +742,25 @@ class Checker {
       }
       result_.verdict[i] = v;
     }
-    };
-    const uint32_t lines = static_cast<uint32_t>(c_.lines.size());
-    RunBoth([&] { judge(0, lines / 2); }, [&] { judge(lines / 2, lines); });
   }
 
   // In each log, lines of one station, band and mode in one tour (by the
   // corrected time) in time order: after the first credited one, the rest
   // that are not invalid or busted calls are DUPE.
+  struct TourKey {
+    CallId call;
+    uint16_t band_mode;
+    int32_t minute;
+    uint32_t line;
+    bool operator<(const TourKey& o) const {
+      if (call != o.call) return call < o.call;
+      if (band_mode != o.band_mode) return band_mode < o.band_mode;
+      if (minute != o.minute) return minute < o.minute;
+      return line < o.line;
+    }
+  };
+
   void MarkDupes() {
-    struct TourKey {
-      CallId call;
-      uint16_t band_mode;
-      int32_t minute;
-      uint32_t line;
-      bool operator<(const TourKey& o) const {
-        if (call != o.call) return call < o.call;
-        if (band_mode != o.band_mode) return band_mode < o.band_mode;
-        if (minute != o.minute) return minute < o.minute;
-        return line < o.line;
-      }
-    };
     // Each log is judged alone: two halves of the logs at once, each with
     // its keys reserved up front (no allocation on the second thread).
     uint32_t longest = 0, middle = 0;
@@ -767,7 +771,14 @@ class Checker {
     std::vector<TourKey> first_keys, second_keys;
     first_keys.reserve(longest);
     second_keys.reserve(longest);
-    auto mark = [&](uint32_t from, uint32_t to, std::vector<TourKey>& keys) {
+    const uint32_t logs = static_cast<uint32_t>(c_.logs.size());
+    RunBoth([&] { MarkDupes(0, middle, &first_keys); },
+            [&] { MarkDupes(middle, logs, &second_keys); });
+  }
+
+  // The repeats in logs [from, to); `keys` has room for the longest log.
+  void MarkDupes(uint32_t from, uint32_t to, std::vector<TourKey>* work) {
+    std::vector<TourKey>& keys = *work;
     for (uint32_t l = from; l < to; ++l) {
       if (!result_.logs[l].checked) continue;
       const LogEntry& log = c_.logs[l];
@@ -799,10 +810,6 @@ class Checker {
         at = end;
       }
     }
-    };
-    const uint32_t logs = static_cast<uint32_t>(c_.logs.size());
-    RunBoth([&] { mark(0, middle, first_keys); },
-            [&] { mark(middle, logs, second_keys); });
   }
 
   void Score() {
