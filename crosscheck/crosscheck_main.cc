@@ -77,6 +77,15 @@ bool ReadFile(const std::string& path, std::string* text, std::string* why) {
     *why = std::string("cannot open: ") + std::strerror(errno);
     return false;
   }
+  // Room for the whole file at once, so that the text is not copied as it
+  // grows; a file that is no longer the size it was still reads whole.
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size > 0 && static_cast<unsigned long>(size) <= kMaxLogBytes) {
+      text->reserve(static_cast<size_t>(size));
+    }
+  }
+  std::rewind(file);
   char buffer[1 << 16];
   size_t got;
   bool too_large = false;
