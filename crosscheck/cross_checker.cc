@@ -11,6 +11,7 @@
 
 #include "contest/contest_rules.h"
 #include "contest/scoring.h"
+#include "contest/tour_key.h"
 #include "platform/parallel.h"
 
 namespace stats::crosscheck {
@@ -33,12 +34,6 @@ constexpr int32_t kActivityWindow = 30;
 // too) may be a miscopy of a station shown nearby; more logs make it a
 // station of its own.
 constexpr uint32_t kWeakLogs = 3;
-
-int32_t FloorDiv(int32_t a, int32_t b) {
-  int32_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
 
 // Line states while matching.
 enum Match : uint8_t {
@@ -792,12 +787,12 @@ class Checker {
       std::sort(keys.begin(), keys.end());
       size_t at = 0;
       while (at < keys.size()) {
-        const int32_t tour = FloorDiv(keys[at].minute, 60);
+        const int64_t tour = TourHourOf(keys[at].minute);
         size_t end = at;
         bool credited = false;
         while (end < keys.size() && keys[end].call == keys[at].call &&
                keys[end].band_mode == keys[at].band_mode &&
-               FloorDiv(keys[end].minute, 60) == tour) {
+               TourHourOf(keys[end].minute) == tour) {
           const uint32_t i = keys[end].line;
           if (credited) {
             result_.verdict[i] = Verdict::kDupe;
