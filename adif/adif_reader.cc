@@ -67,8 +67,12 @@ class Parser {
       size_t open = text_.find('<', pos);
       if (open == std::string_view::npos) break;
       if (pending_.empty()) record_start = open;
-      size_t close = text_.find_first_of("<>", open + 1);
-      if (close == std::string_view::npos || text_[close] == '<') {
+      // A plain scan: find_first_of asks memchr of its set for every byte.
+      size_t close = open + 1;
+      while (close < text_.size() && text_[close] != '<' && text_[close] != '>') {
+        ++close;
+      }
+      if (close == text_.size() || text_[close] == '<') {
         return Fail(AdifErrorKind::kUnterminatedTag, open, "");
       }
       std::string_view tag = text_.substr(open + 1, close - open - 1);
@@ -109,13 +113,14 @@ class Parser {
       if (length > text_.size() - data_start) {
         return Fail(AdifErrorKind::kTruncatedData, open, name);
       }
-      AdifField field;
-      field.name = AsciiUpper(name);
+      // Filled in place: a record's fields are read by the million.
+      AdifField& field = pending_.emplace_back();
+      field.name.assign(name);
+      for (char& c : field.name) c = AsciiUpper(c);
       if (type_colon != std::string_view::npos) {
-        field.type = std::string(length_and_type.substr(type_colon + 1));
+        field.type.assign(length_and_type.substr(type_colon + 1));
       }
-      field.data = std::string(text_.substr(data_start, length));
-      pending_.push_back(std::move(field));
+      field.data.assign(text_.substr(data_start, length));
       pos = data_start + length;
     }
     if (!pending_.empty()) {
@@ -138,8 +143,11 @@ class Parser {
     // A file with free text in front but no <EOH>: the text was a comment.
     in_header_ = false;
     AdifRecord record;
+    // The next record most likely has as many fields as this one.
+    const size_t fields = pending_.size();
     record.fields = std::move(pending_);
     pending_.clear();
+    pending_.reserve(fields);
     record.offset = record_start;
     log_->records.push_back(std::move(record));
   }

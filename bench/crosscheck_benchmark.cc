@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 
 struct ContestFolder {
   std::vector<std::string> paths;
+  std::vector<std::string> names;  // file names, as the outputs give them
   int64_t lines = 0;
   simulator::Period period;
 };
@@ -50,6 +51,7 @@ const ContestFolder& Folder(int logs) {
         std::ofstream(path, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         folder.paths.push_back(path.string());
+        folder.names.push_back(name);
       });
   folder.period = contest.period;
   return folders.emplace(logs, std::move(folder)).first->second;
@@ -66,6 +68,14 @@ std::string ReadWhole(const std::string& path) {
   }
   std::fclose(file);
   return text;
+}
+
+// Reads the folder's files as the program does, whole.
+crosscheck::LogFileReader ReadFolderFile(const ContestFolder& folder) {
+  return [&folder](size_t i, std::string* bytes, std::string*) {
+    *bytes = ReadWhole(folder.paths[i]);
+    return true;
+  };
 }
 
 class DiscardSink : public crosscheck::TextSink {
@@ -113,16 +123,14 @@ void BM_ReadAndSplitFloor(benchmark::State& state) {
 }
 
 // Reading alone: every file read and converted by the shared log reader
-// through the adapter, the share of the whole check that is the reader's.
+// through the adapter (two halves at once, as the program does), the share
+// of the whole check that is the reader's.
 void BM_ReadAndConvert(benchmark::State& state) {
   const ContestFolder& folder = Folder(static_cast<int>(state.range(0)));
   int64_t lines = 0;
   for (auto _ : state) {
     crosscheck::ContestLogs contest;
-    for (const std::string& path : folder.paths) {
-      crosscheck::AddLogFile(ReadWhole(path), fs::path(path).filename().string(),
-                             &contest);
-    }
+    crosscheck::AddLogFiles(folder.names, ReadFolderFile(folder), &contest);
     lines = static_cast<int64_t>(contest.lines.size());
     benchmark::DoNotOptimize(contest.lines.data());
   }
@@ -138,10 +146,7 @@ void BM_CrossCheck(benchmark::State& state) {
   int64_t lines = 0;
   for (auto _ : state) {
     crosscheck::ContestLogs contest;
-    for (const std::string& path : folder.paths) {
-      crosscheck::AddLogFile(ReadWhole(path), fs::path(path).filename().string(),
-                             &contest);
-    }
+    crosscheck::AddLogFiles(folder.names, ReadFolderFile(folder), &contest);
     crosscheck::SettleStations(&contest);
     crosscheck::CheckOptions options;
     options.start = folder.period.start;

@@ -2,11 +2,14 @@
 #include "crosscheck/contest_intake.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "crosscheck/log_adapter.h"
+#include "platform/parallel.h"
 
 namespace stats::crosscheck {
 
@@ -35,7 +38,7 @@ bool AddLogFile(std::string bytes, std::string_view name,
   const LogEntry& log = contest->logs.back();
   bool has_code = log.count == 0;
   for (uint32_t i = log.first; i < log.first + log.count && !has_code; ++i) {
-    has_code = contest->lines[i].rcvd < 35;
+    has_code = contest->lines[i].rcvd < kDistrictCodes.size();
   }
   if (!has_code) {
     RefuseFile(name,
@@ -47,6 +50,52 @@ bool AddLogFile(std::string bytes, std::string_view name,
     return false;
   }
   return true;
+}
+
+void AddLogFiles(const std::vector<std::string>& names,
+                 const LogFileReader& read, ContestLogs* contest,
+                 const std::function<void(size_t files, size_t lines)>&
+                     progress) {
+  std::atomic<size_t> files{0}, lines{0};
+  auto take = [&](size_t begin, size_t end, ContestLogs* into, bool shows) {
+    for (size_t i = begin; i < end; ++i) {
+      std::string bytes, why;
+      const size_t before = into->lines.size();
+      if (!read(i, &bytes, &why)) {
+        RefuseFile(names[i], why, into);
+      } else {
+        AddLogFile(std::move(bytes), names[i], into);
+      }
+      ++files;
+      lines += into->lines.size() - before;
+      if (shows && progress) progress(files, lines);
+    }
+  };
+  // Each half into a contest of its own; the second is appended to the
+  // first, which gives the ids that reading in order would have given.
+  // An exception cannot cross the thread: each half notes one and it is
+  // thrown again here.
+  const size_t half = names.size() / 2;
+  ContestLogs second;
+  bool first_failed = false, second_failed = false;
+  RunBoth(
+      [&] {
+        try {
+          take(0, half, contest, true);
+        } catch (const std::bad_alloc&) {
+          first_failed = true;
+        }
+      },
+      [&] {
+        try {
+          take(half, names.size(), &second, false);
+        } catch (const std::bad_alloc&) {
+          second_failed = true;
+        }
+      });
+  if (first_failed || second_failed) throw std::bad_alloc();
+  contest->Append(second);
+  if (progress) progress(files, lines);
 }
 
 void SettleStations(ContestLogs* contest) {

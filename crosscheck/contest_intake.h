@@ -4,8 +4,10 @@
 #define STATS_CROSSCHECK_CONTEST_INTAKE_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "crosscheck/contest_logs.h"
 
@@ -21,6 +23,23 @@ inline constexpr size_t kMaxLogBytes = size_t{256} << 20;
 // when the log was added.
 bool AddLogFile(std::string bytes, std::string_view name,
                 ContestLogs* contest);
+
+// Reads a file for AddLogFiles: its bytes, or false and why not. Called
+// from two threads at once.
+using LogFileReader =
+    std::function<bool(size_t index, std::string* bytes, std::string* why)>;
+
+// Reads the files named `names` (by index, with `read`) and adds each as
+// AddLogFile does, or lists it as refused with the reason `read` gives.
+// The contest comes out exactly as taking them one after another in this
+// order would make it; the two halves are read and converted at once, on
+// two threads. `progress` (may be empty) is called on the calling thread
+// now and then with the files and QSO lines taken so far. May throw
+// std::bad_alloc.
+void AddLogFiles(const std::vector<std::string>& names,
+                 const LogFileReader& read, ContestLogs* contest,
+                 const std::function<void(size_t files, size_t lines)>&
+                     progress = {});
 
 // Lists `name` as refused with `reason`.
 void RefuseFile(std::string_view name, std::string reason,

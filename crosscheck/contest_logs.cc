@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "base/ascii.h"
 #include "cabrillo/cabrillo_reader.h"
@@ -17,15 +19,75 @@ constexpr CallId kUnknownUpper = kNoCall - 1;
 
 }  // namespace
 
+CallTable::Slot CallTable::Key(std::string_view text) {
+  // Calls are short: eight bytes at a time, each word mixed in by a
+  // multiply, the length folded in so that a text and its zero-padded
+  // neighbour differ.
+  Slot key;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+  const char* at = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    uint64_t word = 0;
+    const size_t n = left < 8 ? left : 8;
+    std::memcpy(&word, at, n);
+    if (at == text.data()) key.head = word;
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+    at += n;
+    left -= n;
+  }
+  const uint32_t hash = static_cast<uint32_t>(h ^ (h >> 29));
+  key.check = (hash & 0xFFFFFF00u) |
+              static_cast<uint32_t>(std::min<size_t>(text.size(), 255));
+  return key;
+}
+
+size_t CallTable::SlotOf(std::string_view text, const Slot& key) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = (key.check >> 8) & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.id == kNoCall) return at;
+    // Up to eight bytes, the length and the head are the whole text.
+    if (slot.check == key.check && slot.head == key.head &&
+        (text.size() <= 8 || texts_[slot.id] == text)) {
+      return at;
+    }
+  }
+}
+
+void CallTable::Grow() {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.id == kNoCall) continue;
+    size_t at = (slot.check >> 8) & mask;
+    while (slots_[at].id != kNoCall) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+}
+
 CallId CallTable::Intern(std::string_view text) {
-  auto found = ids_.find(text);
-  if (found != ids_.end()) return found->second;
-  storage_.emplace_back(text);
-  const std::string_view kept = storage_.back();
+  if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+  const Slot key = Key(text);
+  Slot& slot = slots_[SlotOf(text, key)];
+  if (slot.id != kNoCall) return slot.id;
+  if (block_size_ - block_used_ < text.size()) {
+    // A text longer than a block (a line of garbage) gets a block its size.
+    block_size_ = std::max<size_t>(size_t{1} << 16, text.size());
+    blocks_.push_back(std::make_unique<char[]>(block_size_));
+    block_used_ = 0;
+  }
+  char* kept = blocks_.empty() ? nullptr : blocks_.back().get() + block_used_;
+  if (!text.empty()) std::memcpy(kept, text.data(), text.size());
+  block_used_ += text.size();
   const CallId id = static_cast<CallId>(texts_.size());
-  texts_.push_back(kept);
+  texts_.emplace_back(kept, text.size());
   upper_.push_back(kUnknownUpper);
-  ids_.emplace(kept, id);
+  slot = key;
+  slot.id = id;
   return id;
 }
 
@@ -38,9 +100,20 @@ CallId CallTable::UpperOf(CallId id) {
   return upper_[id];
 }
 
+std::vector<CallId> CallTable::TakeIn(const CallTable& other) {
+  std::vector<CallId> ids(other.size());
+  for (CallId id = 0; id < other.size(); ++id) ids[id] = Intern(other.Text(id));
+  for (CallId id = 0; id < other.size(); ++id) {
+    const CallId upper = other.upper_[id];
+    if (upper == kUnknownUpper || upper_[ids[id]] != kUnknownUpper) continue;
+    upper_[ids[id]] = upper == kNoCall ? kNoCall : ids[upper];
+  }
+  return ids;
+}
+
 CallId CallTable::Find(std::string_view text) const {
-  auto found = ids_.find(text);
-  return found == ids_.end() ? kNoCall : found->second;
+  if (slots_.empty()) return kNoCall;
+  return slots_[SlotOf(text, Key(text))].id;
 }
 
 uint8_t ContestLogs::BandId(std::string_view band_name) {
@@ -51,6 +124,26 @@ uint8_t ContestLogs::BandId(std::string_view band_name) {
   if (band_names.size() >= kNoBand) return kNoBand;
   band_names.emplace_back(band_name);
   return static_cast<uint8_t>(band_names.size() - 1);
+}
+
+void ContestLogs::Append(const ContestLogs& part) {
+  const std::vector<CallId> call = calls.TakeIn(part.calls);
+  std::vector<uint8_t> band(part.band_names.size());
+  for (size_t b = 0; b < band.size(); ++b) band[b] = BandId(part.band_names[b]);
+  const uint32_t offset = static_cast<uint32_t>(lines.size());
+  lines.reserve(lines.size() + part.lines.size());
+  for (QsoLine line : part.lines) {
+    if (line.call != kNoCall) line.call = call[line.call];
+    if (line.written != kNoCall) line.written = call[line.written];
+    if (line.band != kNoBand) line.band = band[line.band];
+    lines.push_back(line);
+  }
+  for (LogEntry log : part.logs) {
+    if (log.station != kNoCall) log.station = call[log.station];
+    log.first += offset;
+    logs.push_back(std::move(log));
+  }
+  refused.insert(refused.end(), part.refused.begin(), part.refused.end());
 }
 
 // The district code of two upper-case letters, by a table of all 676.

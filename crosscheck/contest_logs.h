@@ -4,10 +4,9 @@
 #define STATS_CROSSCHECK_CONTEST_LOGS_H_
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "contest/contest_rules.h"
@@ -47,7 +46,10 @@ struct QsoLine {
   uint8_t flags = 0;
 };
 
-// Interns texts: the same bytes always get the same id.
+// Interns texts: the same bytes always get the same id. Every QSO line of
+// the contest asks it once, so it is a flat open-addressed table whose slot
+// holds the hash, the length and the first eight bytes beside the id: a
+// call of up to eight characters is found with one look into memory.
 class CallTable {
  public:
   CallId Intern(std::string_view text);
@@ -58,12 +60,31 @@ class CallTable {
   CallId Find(std::string_view text) const;
   std::string_view Text(CallId id) const { return texts_[id]; }
   size_t size() const { return texts_.size(); }
+  // Interns every text of `other` in the order of its ids and returns, by
+  // its id, the id here: interning two runs of texts one after the other
+  // gives the same ids as interning the first here and then taking in a
+  // table that interned the second. The upper-case ids it knows come along.
+  std::vector<CallId> TakeIn(const CallTable& other);
 
  private:
-  std::deque<std::string> storage_;  // a deque never moves its elements
+  struct Slot {
+    uint32_t check = 0;   // high 24 bits of the hash, the length below
+    CallId id = kNoCall;  // kNoCall: empty
+    uint64_t head = 0;    // the first eight bytes, zero-padded
+  };
+  // The slot's check and head of `text`.
+  static Slot Key(std::string_view text);
+  // The slot that holds the text of `key`, or the empty one where it goes.
+  size_t SlotOf(std::string_view text, const Slot& key) const;
+  void Grow();
+
+  // Texts are kept end to end in blocks that never move once written.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t block_used_ = 0;
+  size_t block_size_ = 0;
   std::vector<std::string_view> texts_;
   std::vector<CallId> upper_;  // kUnknownUpper until asked
-  std::unordered_map<std::string_view, CallId> ids_;
+  std::vector<Slot> slots_;    // a power of two, at most half full
 };
 
 enum class LogForm : uint8_t { kCabrillo, kAdif };
@@ -110,6 +131,10 @@ struct ContestLogs {
   std::vector<RefusedFile> refused;
 
   uint8_t BandId(std::string_view band_name);
+  // Appends the logs read into `part` after those read here, as if they
+  // had been read here one after another: ids of calls and bands, lines
+  // and refused files come out as that would have made them.
+  void Append(const ContestLogs& part);
 };
 
 // The district code index of a received or sent field, case-blind

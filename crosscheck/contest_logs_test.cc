@@ -1,8 +1,11 @@
 // Tests of the compact records' helpers: calls one slip apart, codes,
-// minutes, normal calls.
+// minutes, normal calls, the call table and appending a part read apart.
 #include "crosscheck/contest_logs.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace stats::crosscheck {
 namespace {
@@ -68,6 +71,101 @@ TEST(NormalCallTest, UpperCasedAndTrimmed) {
   EXPECT_EQ(contest.BandId("20"), 0);
   EXPECT_EQ(contest.BandId("40"), 1);
   EXPECT_EQ(contest.BandId("20"), 0);
+}
+
+TEST(CallTableTest, SameBytesSameId) {
+  // Texts the slots tell apart by length, by the first eight bytes, or only
+  // by the bytes after them.
+  const std::vector<std::string> texts = {
+      "QQ1AAA",
+      "qq1aaa",
+      "",
+      std::string("AB"),
+      std::string("AB\0", 3),         // the same head as "AB", zero-padded
+      "QQ1AAA/P",                      // eight bytes: the head is all of it
+      "QQ1AAA/PX",                     // nine: the same head as the one above
+      "QQ1AAA/QX",                     // differs after the head only
+      std::string(70000, 'Q'),         // longer than a block of texts
+      std::string(70000, 'Q') + "R",
+  };
+  CallTable table;
+  std::vector<CallId> ids;
+  for (const std::string& text : texts) ids.push_back(table.Intern(text));
+  // Enough texts to make the table grow twice over, between the asks.
+  for (int i = 0; i < 3000; ++i) table.Intern("QQ" + std::to_string(i));
+  for (size_t k = 0; k < texts.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(ids[k], k);
+    EXPECT_EQ(table.Intern(texts[k]), ids[k]);
+    EXPECT_EQ(table.Find(texts[k]), ids[k]);
+    EXPECT_EQ(table.Text(ids[k]), texts[k]);
+  }
+  EXPECT_EQ(table.Find("QQ1AAB"), kNoCall);
+  EXPECT_EQ(table.UpperOf(ids[1]), ids[0]);
+  EXPECT_EQ(table.UpperOf(ids[2]), kNoCall);  // nothing left of a blank
+  EXPECT_EQ(CallTable().Find("QQ1AAA"), kNoCall);
+}
+
+// Two runs of texts interned one after the other, against the second run
+// interned in a table of its own and taken in.
+TEST(CallTableTest, TakeInGivesTheIdsOfOneRun) {
+  const std::vector<std::string> first = {"QQ1AAA", "qq2bbb", "QQ3CCC"};
+  const std::vector<std::string> second = {"QQ3CCC", "qq4ddd", "qq2bbb",
+                                           "QQ5EEE"};
+  CallTable one_run, part, rest;
+  for (const std::string& t : first) one_run.UpperOf(one_run.Intern(t));
+  for (const std::string& t : second) one_run.UpperOf(one_run.Intern(t));
+  for (const std::string& t : first) part.UpperOf(part.Intern(t));
+  for (const std::string& t : second) rest.UpperOf(rest.Intern(t));
+  const std::vector<CallId> ids = part.TakeIn(rest);
+  ASSERT_EQ(part.size(), one_run.size());
+  for (CallId id = 0; id < one_run.size(); ++id) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(part.Text(id), one_run.Text(id));
+    EXPECT_EQ(part.UpperOf(id), one_run.UpperOf(id));
+  }
+  for (CallId id = 0; id < rest.size(); ++id) {
+    EXPECT_EQ(part.Text(ids[id]), rest.Text(id));
+  }
+}
+
+TEST(ContestLogsTest, AppendRenumbersCallsBandsAndLines) {
+  ContestLogs contest, part;
+  contest.calls.Intern("QQ1AAA");
+  contest.BandId("80");
+  contest.lines.push_back(QsoLine{});
+  contest.logs.emplace_back();
+  contest.logs.back().name = "a.cbr";
+  contest.logs.back().station = 0;
+  contest.logs.back().count = 1;
+  contest.refused.push_back(RefusedFile{"x", "first"});
+  const CallId station = part.calls.Intern("QQ2BBB");
+  const CallId worked = part.calls.Intern("QQ1AAA");
+  QsoLine line;
+  line.call = worked;
+  line.written = station;
+  line.band = part.BandId("40");
+  QsoLine unread;  // no call, no band: stays so
+  part.lines = {line, unread};
+  part.logs.emplace_back();
+  part.logs.back().name = "b.cbr";
+  part.logs.back().station = station;
+  part.logs.back().count = 2;
+  part.band_names.push_back("80");
+  part.refused.push_back(RefusedFile{"y", "second"});
+  contest.Append(part);
+  ASSERT_EQ(contest.lines.size(), 3u);
+  EXPECT_EQ(contest.calls.Text(contest.lines[1].call), "QQ1AAA");
+  EXPECT_EQ(contest.calls.Text(contest.lines[1].written), "QQ2BBB");
+  EXPECT_EQ(contest.band_names[contest.lines[1].band], "40");
+  EXPECT_EQ(contest.lines[2].call, kNoCall);
+  EXPECT_EQ(contest.lines[2].band, kNoBand);
+  ASSERT_EQ(contest.logs.size(), 2u);
+  EXPECT_EQ(contest.logs[1].first, 1u);
+  EXPECT_EQ(contest.calls.Text(contest.logs[1].station), "QQ2BBB");
+  EXPECT_EQ(contest.band_names, (std::vector<std::string>{"80", "40"}));
+  ASSERT_EQ(contest.refused.size(), 2u);
+  EXPECT_EQ(contest.refused[1].reason, "second");
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "contest/contest_rules.h"
+#include "contest/scoring.h"
+#include "contest/tour_key.h"
+#include "platform/parallel.h"
 
 namespace stats::crosscheck {
 namespace {
@@ -31,12 +34,6 @@ constexpr int32_t kActivityWindow = 30;
 // too) may be a miscopy of a station shown nearby; more logs make it a
 // station of its own.
 constexpr uint32_t kWeakLogs = 3;
-
-int32_t FloorDiv(int32_t a, int32_t b) {
-  int32_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
 
 // Line states while matching.
 enum Match : uint8_t {
@@ -97,11 +94,20 @@ void BucketSort(std::vector<T>* v, size_t buckets, Key key) {
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     for (const T& e : *v) sorted[next[key(e)]++] = e;
   }
-  for (size_t b = 0; b < buckets; ++b) {
-    if (start[b + 1] - start[b] > 1) {
-      std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1]);
+  // The buckets sort apart from each other: two halves at once.
+  auto sort_buckets = [&](size_t from, size_t to) {
+    for (size_t b = from; b < to; ++b) {
+      if (start[b + 1] - start[b] > 1) {
+        std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1]);
+      }
     }
-  }
+  };
+  const size_t middle = static_cast<size_t>(
+      std::lower_bound(start.begin(), start.end() - 1,
+                       static_cast<uint32_t>(v->size() / 2)) -
+      start.begin());
+  RunBoth([&] { sort_buckets(0, middle); },
+          [&] { sort_buckets(middle, buckets); });
   v->swap(sorted);
 }
 
@@ -194,6 +200,7 @@ class Checker {
   // Every usable line whose call sent a log other than its own, grouped by
   // the two stations, band and mode.
   void BuildPairs() {
+    pairs_.reserve(c_.lines.size());
     for (uint32_t i = 0; i < c_.lines.size(); ++i) {
       if (match_[i] != kUnmatched) continue;
       const QsoLine& q = c_.lines[i];
@@ -408,7 +415,9 @@ class Checker {
       waiting.push_back(
           CallEntry{c_.lines[i].call, BandMode(c_.lines[i]), Corrected(i), i});
     }
-    std::sort(waiting.begin(), waiting.end());
+    // By call first (a counting pass), then each call's few entries.
+    BucketSort(&waiting, c_.calls.size(),
+               [](const CallEntry& e) { return static_cast<size_t>(e.call); });
     struct Candidate {
       int32_t distance;
       uint32_t ours, theirs;
@@ -481,8 +490,10 @@ class Checker {
       activity_.push_back(
           CallEntry{c_.lines[i].call, c_.lines[i].band, Corrected(i), i});
     }
-    std::sort(activity_.begin(), activity_.end());
+    BucketSort(&activity_, c_.calls.size(),
+               [](const CallEntry& e) { return static_cast<size_t>(e.call); });
     unconfirmed_.assign(c_.lines.size(), kUnconfirmedNone);
+    logs_with_call_.assign(c_.calls.size(), kNotCounted);
     std::vector<uint32_t> weak;
     for (uint32_t i = 0; i < c_.lines.size(); ++i) {
       if (match_[i] != kUnmatched) continue;
@@ -491,7 +502,12 @@ class Checker {
         unconfirmed_[i] = kUnconfirmedNil;
         continue;
       }
-      const uint32_t logs = LogsWithCall(call, kWeakLogs + 1);
+      // Counted once per call: many lines log the same call.
+      if (logs_with_call_[call] == kNotCounted) {
+        logs_with_call_[call] =
+            static_cast<uint8_t>(LogsWithCall(call, kWeakLogs + 1));
+      }
+      const uint32_t logs = logs_with_call_[call];
       unconfirmed_[i] = logs > 1 ? kUnconfirmedNolog : kUnconfirmedUnique;
       if (logs <= kWeakLogs) weak.push_back(i);
     }
@@ -653,7 +669,10 @@ class Checker {
       }
       if (c_.lines[i].rcvd < 35) received.emplace_back(worked, c_.lines[i].rcvd);
     }
-    std::sort(received.begin(), received.end());
+    BucketSort(&received, c_.calls.size(),
+               [](const std::pair<CallId, uint8_t>& e) {
+                 return static_cast<size_t>(e.first);
+               });
     for (size_t at = 0; at < received.size();) {
       counts.fill(0);
       size_t end = at;
@@ -683,9 +702,20 @@ class Checker {
   }
 
   void AssignVerdicts() {
+    // Every line judged here is kept by MarkDupes too: its minute is read
+    // once from the two logs' lines.
+    qso_minute_.assign(c_.lines.size(), kNoMinute);
+    // Each line is judged alone: two halves of the lines at once.
+    const uint32_t lines = static_cast<uint32_t>(c_.lines.size());
+    RunBoth([&] { AssignVerdicts(0, lines / 2); },
+            [&] { AssignVerdicts(lines / 2, lines); });
+  }
+
+  // The verdicts of lines [from, to).
+  void AssignVerdicts(uint32_t from, uint32_t to) {
     const bool has_start = options_.start != kNoMinute;
     const bool has_end = options_.end != kNoMinute;
-    for (uint32_t i = 0; i < c_.lines.size(); ++i) {
+    for (uint32_t i = from; i < to; ++i) {
       if (log_of_[i] == kNone) continue;
       const QsoLine& q = c_.lines[i];
       InvalidReason reason = InvalidReason::kNone;
@@ -698,6 +728,7 @@ class Checker {
         reason = InvalidReason::kCode;
       } else {
         const int32_t t = QsoMinute(i);
+        qso_minute_[i] = t;
         if ((has_start && t < options_.start) || (has_end && t >= options_.end)) {
           reason = InvalidReason::kPeriod;
         }
@@ -736,21 +767,39 @@ class Checker {
   // In each log, lines of one station, band and mode in one tour (by the
   // corrected time) in time order: after the first credited one, the rest
   // that are not invalid or busted calls are DUPE.
+  struct TourKey {
+    CallId call;
+    uint16_t band_mode;
+    int32_t minute;
+    uint32_t line;
+    bool operator<(const TourKey& o) const {
+      if (call != o.call) return call < o.call;
+      if (band_mode != o.band_mode) return band_mode < o.band_mode;
+      if (minute != o.minute) return minute < o.minute;
+      return line < o.line;
+    }
+  };
+
   void MarkDupes() {
-    struct TourKey {
-      CallId call;
-      uint16_t band_mode;
-      int32_t minute;
-      uint32_t line;
-      bool operator<(const TourKey& o) const {
-        if (call != o.call) return call < o.call;
-        if (band_mode != o.band_mode) return band_mode < o.band_mode;
-        if (minute != o.minute) return minute < o.minute;
-        return line < o.line;
-      }
-    };
-    std::vector<TourKey> keys;
+    // Each log is judged alone: two halves of the logs at once, each with
+    // its keys reserved up front (no allocation on the second thread).
+    uint32_t longest = 0, middle = 0;
     for (uint32_t l = 0; l < c_.logs.size(); ++l) {
+      longest = std::max(longest, c_.logs[l].count);
+      if (c_.logs[l].first <= c_.lines.size() / 2) middle = l;
+    }
+    std::vector<TourKey> first_keys, second_keys;
+    first_keys.reserve(longest);
+    second_keys.reserve(longest);
+    const uint32_t logs = static_cast<uint32_t>(c_.logs.size());
+    RunBoth([&] { MarkDupes(0, middle, &first_keys); },
+            [&] { MarkDupes(middle, logs, &second_keys); });
+  }
+
+  // The repeats in logs [from, to); `keys` has room for the longest log.
+  void MarkDupes(uint32_t from, uint32_t to, std::vector<TourKey>* work) {
+    std::vector<TourKey>& keys = *work;
+    for (uint32_t l = from; l < to; ++l) {
       if (!result_.logs[l].checked) continue;
       const LogEntry& log = c_.logs[l];
       keys.clear();
@@ -758,17 +807,17 @@ class Checker {
         const Verdict v = result_.verdict[i];
         if (v == Verdict::kInvalid || v == Verdict::kBustedCall) continue;
         keys.push_back(TourKey{c_.lines[i].call, BandMode(c_.lines[i]),
-                               QsoMinute(i), i});
+                               qso_minute_[i], i});
       }
       std::sort(keys.begin(), keys.end());
       size_t at = 0;
       while (at < keys.size()) {
-        const int32_t tour = FloorDiv(keys[at].minute, 60);
+        const int64_t tour = TourHourOf(keys[at].minute);
         size_t end = at;
         bool credited = false;
         while (end < keys.size() && keys[end].call == keys[at].call &&
                keys[end].band_mode == keys[at].band_mode &&
-               FloorDiv(keys[end].minute, 60) == tour) {
+               TourHourOf(keys[end].minute) == tour) {
           const uint32_t i = keys[end].line;
           if (credited) {
             result_.verdict[i] = Verdict::kDupe;
@@ -799,12 +848,12 @@ class Checker {
         codes[q.band] |= uint64_t{1} << q.rcvd;
       }
       for (size_t b = 0; b < codes.size(); ++b) {
-        int mults = 0;
+        int32_t mults = 0;
         for (uint64_t m = codes[b]; m != 0; m &= m - 1) ++mults;
         r.credited += qsos[b];
         r.mults += mults;
+        r.score += BandPoints(static_cast<int32_t>(qsos[b]), mults);
       }
-      r.score = r.credited + 3 * r.mults;
     }
   }
 
@@ -826,6 +875,9 @@ class Checker {
   std::vector<PairEntry> pairs_;
   std::vector<CallEntry> activity_;  // band_mode holds the band alone
   std::vector<std::pair<uint64_t, CallId>> known_;
+  static constexpr uint8_t kNotCounted = UINT8_MAX;
+  std::vector<uint8_t> logs_with_call_;  // by CallId: LogsWithCall, capped
+  std::vector<int32_t> qso_minute_;       // by line: QsoMinute, once judged
   std::vector<CallId> neighbours_;
 };
 

@@ -81,6 +81,12 @@ bool ReadFile(const std::string& path, std::string* text, std::string* why) {
     *why = "cannot open: " + error;
     return false;
   }
+  // Room for the whole file at once, so that the text is not copied as it
+  // grows; a file that is no longer the size it was still reads whole.
+  const int64_t size = ProgramFileSize(file);
+  if (size > 0 && static_cast<uint64_t>(size) <= kMaxLogBytes) {
+    text->reserve(static_cast<size_t>(size));
+  }
   char buffer[1 << 16];
   size_t got;
   bool too_large = false;
@@ -208,19 +214,20 @@ int RunCrosscheck(const std::vector<std::string>& args) {
   }
 
   Progress progress;
-  size_t read = 0;
-  for (const InputFile& input : inputs) {
-    std::string bytes, why;
-    if (!ReadFile(input.path, &bytes, &why)) {
-      RefuseFile(input.name, why, &contest);
-    } else {
-      AddLogFile(std::move(bytes), input.name, &contest);
-    }
-    ++read;
-    progress.Show(std::to_string(read) + " of " +
-                  std::to_string(inputs.size()) + " files read, " +
-                  std::to_string(contest.lines.size()) + " QSO lines");
-  }
+  std::vector<std::string> names;
+  names.reserve(inputs.size());
+  for (const InputFile& input : inputs) names.push_back(input.name);
+  AddLogFiles(
+      names,
+      [&](size_t i, std::string* bytes, std::string* why) {
+        return ReadFile(inputs[i].path, bytes, why);
+      },
+      &contest,
+      [&](size_t files, size_t lines) {
+        progress.Show(std::to_string(files) + " of " +
+                      std::to_string(inputs.size()) + " files read, " +
+                      std::to_string(lines) + " QSO lines");
+      });
   SettleStations(&contest);
   for (const RefusedFile& f : contest.refused) {
     std::fprintf(stderr, "crosscheck: %s: refused: %s\n",

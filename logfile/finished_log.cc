@@ -152,9 +152,13 @@ bool ReadAdifLog(FinishedLog* log, ReadError* error) {
   }
   log->qsos.reserve(adif.records.size());
   BandIds bands(log);
-  auto keep = [log](std::string text) -> std::string_view {
-    log->owned.push_back(std::move(text));
-    return log->owned.back();
+  // A record's texts are kept end to end in one string, reserved whole
+  // before the first is appended, so the views taken stay put.
+  std::string* kept = nullptr;
+  auto keep = [&kept](std::string_view text) -> std::string_view {
+    const size_t at = kept->size();
+    kept->append(text);
+    return std::string_view(kept->data() + at, text.size());
   };
   auto add = [log](FindingKind kind, size_t place, std::string text,
                    int64_t qso, bool lists_qso = true) {
@@ -165,13 +169,31 @@ bool ReadAdifLog(FinishedLog* log, ReadError* error) {
   for (const adif::AdifRecord& record : adif.records) {
     ++number;
     const adif::AdifQso mapped = adif::MapQso(adif, record, "");
+    const std::string* date = record.Find("QSO_DATE");
+    const std::string* time = record.Find("TIME_ON");
+    kept = &log->owned.emplace_back();
+    // kHz in at most 7 digits, the stamp in 14.
+    kept->reserve(21 + mapped.mode.size() + mapped.my_call.size() +
+                  mapped.rst_sent.size() + mapped.exch_sent.size() +
+                  mapped.call.size() + mapped.rst_rcvd.size() +
+                  mapped.exch_rcvd.size() + mapped.prefix.size() +
+                  (date ? date->size() : 0) + (time ? time->size() : 0));
     LogQso qso;
     qso.place = number;
     const int64_t index = static_cast<int64_t>(log->qsos.size());
     qso.columns_known = true;
     qso.freq_khz = static_cast<int32_t>(mapped.freq_hz / 1000);
-    qso.freq_text = mapped.freq_hz == 0 ? std::string_view()
-                                        : keep(std::to_string(qso.freq_khz));
+    if (mapped.freq_hz != 0) {
+      char digits[12];
+      char* const end = digits + sizeof digits;
+      char* at = end;
+      uint32_t khz = mapped.freq_hz / 1000;
+      do {
+        *--at = static_cast<char>('0' + khz % 10);
+        khz /= 10;
+      } while (khz != 0);
+      qso.freq_text = keep(std::string_view(at, static_cast<size_t>(end - at)));
+    }
     qso.mode_text = qso.host_mode = keep(mapped.mode);
     qso.has_contest_mode = ParseContestMode(qso.host_mode, &qso.contest_mode);
     qso.my_call = keep(mapped.my_call);
@@ -185,15 +207,27 @@ bool ReadAdifLog(FinishedLog* log, ReadError* error) {
     CalendarTime moment;
     if (ToCalendarTime(qso.when, &moment)) {
       qso.utc_minute = UtcMinuteOf(moment);
-      std::string stamp = FormatQsoTimeStamp(qso.when);  // yyyy-mm-dd hhmm
-      qso.date_text = keep(stamp.substr(0, 10));
-      qso.time_text = keep(stamp.substr(11));
+      // As a Cabrillo line writes them: yyyy-mm-dd and hhmm (the host's
+      // years run from 100 to 9999, four digits).
+      char stamp[14];
+      auto put = [&stamp](size_t at, int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10) {
+          stamp[at + static_cast<size_t>(k)] = static_cast<char>('0' + value % 10);
+        }
+      };
+      put(0, moment.year, 4);
+      stamp[4] = '-';
+      put(5, moment.month, 2);
+      stamp[7] = '-';
+      put(8, moment.day, 2);
+      put(10, moment.hour, 2);
+      put(12, moment.minute, 2);
+      qso.date_text = keep(std::string_view(stamp, 10));
+      qso.time_text = keep(std::string_view(stamp + 10, 4));
     } else {
       qso.when = DateTime{0.0, kDateTimeInvalid};
-      const std::string* date = record.Find("QSO_DATE");
-      const std::string* time = record.Find("TIME_ON");
-      qso.date_text = keep(date ? *date : std::string());
-      qso.time_text = keep(time ? *time : std::string());
+      qso.date_text = keep(date ? std::string_view(*date) : std::string_view());
+      qso.time_text = keep(time ? std::string_view(*time) : std::string_view());
     }
 
     // The band: FREQ's when it names one; a BAND beside it must agree.
