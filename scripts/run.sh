@@ -31,8 +31,9 @@ timeout 120 wine stand_in_host.exe score sample.adi "${export_args[@]}" \
 tr -d '\r' <result.txt
 [ "$status" -eq 0 ] || { echo "stand_in_host failed ($status)" >&2; exit "$status"; }
 echo "outputs: $root/dist/err.txt, $root/dist/Plugins/ZORMI.ini"
-echo "operator's package: $(ls "$root"/dist/tarvok-melindrastu-[0-9]*-win32.zip)"
-echo "organizer's package: $(ls "$root"/dist/tarvok-melindrastu-organizer-*-win32.zip)"
+# The newest of each, should dist/ still hold an earlier version's.
+echo "operator's package: $(ls -t "$root"/dist/tarvok-melindrastu-[0-9]*-win32.zip | head -1)"
+echo "organizer's package: $(ls -t "$root"/dist/tarvok-melindrastu-organizer-*-win32.zip | head -1)"
 if [ ${#export_args[@]} -gt 0 ]; then
   echo "Cabrillo log: $(ls "$root"/dist/*.cbr)"
 fi
