@@ -51,6 +51,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "cabrillo/cabrillo_format.h"
 #include "cabrillo/cabrillo_writer.h"
 #include "contest/contest_rules.h"
 #include "contest/date_time.h"
@@ -532,7 +533,7 @@ class Simulator {
       text = "Log of " + me.call + " for the Tarvok Melindrastu contest\r\n" +
              AdifField("ADIF_VER", "3.1.0") + AdifField("PROGRAMID", "SIMLOG") + "<EOH>\r\n";
     } else if (me.form == Form::kPlugin) {
-      add("START-OF-LOG: 3.0");
+      add(std::string(kStartOfLogTag) + ": 3.0");
       add(kContestTitle);
       if (!me.no_callsign) add("CALLSIGN: " + me.call);
       add("CATEGORY-OPERATOR: SINGLE-OP");
@@ -540,7 +541,7 @@ class Simulator {
       add("CATEGORY-POWER: LOW");
       add("CLAIMED-SCORE: " + claimed);
     } else {
-      add("START-OF-LOG: 3.0");
+      add(std::string(kStartOfLogTag) + ": 3.0");
       add("CREATED-BY: SimLogger 2.1");
       add("CONTEST: TARVOK-MELINDRASTU");
       if (!me.no_callsign) add("CALLSIGN: " + me.call);
@@ -588,7 +589,7 @@ class Simulator {
           " " + call + " " + rst + " " + std::string(CodeText(e.rcvd)));
       e.line = line;
     }
-    if (me.form != Form::kAdif) add("END-OF-LOG:");
+    if (me.form != Form::kAdif) add(std::string(kEndOfLogTag) + ":");
     return text;
   }
 
