@@ -767,18 +767,9 @@ class Checker {
   // In each log, lines of one station, band and mode in one tour (by the
   // corrected time) in time order: after the first credited one, the rest
   // that are not invalid or busted calls are DUPE.
-  struct TourKey {
-    CallId call;
-    uint16_t band_mode;
-    int32_t minute;
-    uint32_t line;
-    bool operator<(const TourKey& o) const {
-      if (call != o.call) return call < o.call;
-      if (band_mode != o.band_mode) return band_mode < o.band_mode;
-      if (minute != o.minute) return minute < o.minute;
-      return line < o.line;
-    }
-  };
+  // A line keyed by its station, band, mode and corrected minute: sorted,
+  // each tour's lines stand together in time order.
+  using TourKey = CallEntry;
 
   void MarkDupes() {
     // Each log is judged alone: two halves of the logs at once, each with
