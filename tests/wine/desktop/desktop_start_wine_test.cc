@@ -5,6 +5,7 @@
 // reads the console, presses a key in it and sees the program end.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -202,10 +203,46 @@ bool ChooseFile(HWND dialog, const std::string& path) {
   return Click(dialog, IDOK);
 }
 
+BOOL CALLBACK FindTree(HWND child, LPARAM found) {
+  char name[32] = {};
+  GetClassNameA(child, name, sizeof name);
+  if (lstrcmpiA(name, "SysTreeView32") != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
+// The folder tree of a folder dialog, or null.
+HWND FolderTree(HWND dialog) {
+  HWND tree = nullptr;
+  EnumChildWindows(dialog, FindTree, reinterpret_cast<LPARAM>(&tree));
+  return tree;
+}
+
+// The tree's selected item, or null.
+LRESULT SelectedItem(HWND tree) {
+  DWORD_PTR item = 0;
+  if (!SendMessageTimeoutW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0,
+                           SMTO_ABORTIFHUNG, 5000, &item)) {
+    return 0;
+  }
+  return static_cast<LRESULT>(item);
+}
+
 // Selects `folder` in a folder dialog of process `id` and presses OK. The
 // dialog takes the folder's name by BFFM_SETSELECTIONW, from its own
-// memory.
+// memory. The dialog is visible before it has filled its tree and
+// selected its first folder, which would undo a selection made earlier:
+// the selection is made once the tree holds its first selection, and OK
+// is pressed once the tree shows the new one.
 bool ChooseFolder(HWND dialog, DWORD id, const std::string& folder) {
+  HWND tree = nullptr;
+  LRESULT first = 0;
+  desktop::WaitUntil(
+      [&] {
+        tree = FolderTree(dialog);
+        return tree != nullptr && (first = SelectedItem(tree)) != 0;
+      },
+      10000);
   HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE,
                                id);
   if (process == nullptr) return false;
@@ -219,6 +256,9 @@ bool ChooseFolder(HWND dialog, DWORD id, const std::string& folder) {
   ok = ok && SendMessageTimeoutW(dialog, BFFM_SETSELECTIONW, TRUE,
                                  reinterpret_cast<LPARAM>(remote),
                                  SMTO_ABORTIFHUNG, 5000, &result) != 0;
+  if (ok && tree != nullptr) {
+    desktop::WaitUntil([&] { return SelectedItem(tree) != first; }, 5000);
+  }
   ok = ok && Click(dialog, IDOK);
   if (remote != nullptr) {
     // The dialog is gone before the memory is.
