@@ -76,6 +76,20 @@ struct CallEntry {
   }
 };
 
+// Two lines that may be one QSO, `distance` minutes apart by corrected
+// time. Taken closest first (then by line), each line at most once, so the
+// pairing does not depend on the order the lines were found in.
+struct LinePair {
+  int32_t distance;
+  uint32_t a, b;
+
+  bool operator<(const LinePair& o) const {
+    if (distance != o.distance) return distance < o.distance;
+    if (a != o.a) return a < o.a;
+    return b < o.b;
+  }
+};
+
 struct ClockDiff {
   uint32_t log;
   uint32_t partner;
@@ -364,11 +378,7 @@ class Checker {
   // Within each group, lines of the two sides are paired by corrected time,
   // the closest first.
   void MatchByCorrectedTime() {
-    struct Candidate {
-      int32_t distance;
-      uint32_t a, b;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<LinePair> candidates;
     ForEachGroup([&](size_t a0, size_t a1, size_t b0, size_t b1) {
       candidates.clear();
       size_t low = b0;
@@ -382,18 +392,11 @@ class Checker {
           const int32_t tb = Corrected(pairs_[b].line);
           if (tb > ta + kMatchWindow) break;
           candidates.push_back(
-              Candidate{std::abs(ta - tb), la, pairs_[b].line});
+              LinePair{std::abs(ta - tb), la, pairs_[b].line});
         }
       }
-      if (candidates.size() > 1) {
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const Candidate& x, const Candidate& y) {
-                    if (x.distance != y.distance) return x.distance < y.distance;
-                    if (x.a != y.a) return x.a < y.a;
-                    return x.b < y.b;
-                  });
-      }
-      for (const Candidate& k : candidates) {
+      if (candidates.size() > 1) std::sort(candidates.begin(), candidates.end());
+      for (const LinePair& k : candidates) {
         if (match_[k.a] != kUnmatched || match_[k.b] != kUnmatched) continue;
         match_[k.a] = match_[k.b] = kMatched;
         result_.other[k.a] = k.b;
@@ -418,11 +421,8 @@ class Checker {
     // By call first (a counting pass), then each call's few entries.
     BucketSort(&waiting, c_.calls.size(),
                [](const CallEntry& e) { return static_cast<size_t>(e.call); });
-    struct Candidate {
-      int32_t distance;
-      uint32_t ours, theirs;
-    };
-    std::vector<Candidate> candidates;
+    // a: our busted line, b: the worked station's line.
+    std::vector<LinePair> candidates;
     for (const CallEntry& mine : waiting) {
       const CallId me = StationOf(mine.line);
       const CallId logged = mine.call;
@@ -436,39 +436,31 @@ class Checker {
         const CallId them = StationOf(it->line);
         if (them == logged || them == me) continue;
         if (!CallsAreClose(c_.calls.Text(them), logged_text)) continue;
-        candidates.push_back(Candidate{std::abs(it->minute - mine.minute),
-                                       mine.line, it->line});
+        candidates.push_back(LinePair{std::abs(it->minute - mine.minute),
+                                      mine.line, it->line});
       }
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& x, const Candidate& y) {
-                if (x.distance != y.distance) return x.distance < y.distance;
-                if (x.ours != y.ours) return x.ours < y.ours;
-                return x.theirs < y.theirs;
-              });
-    for (const Candidate& k : candidates) {
-      if (match_[k.ours] != kUnmatched || match_[k.theirs] != kUnmatched) {
-        continue;
-      }
-      match_[k.ours] = kBusted;
-      match_[k.theirs] = kWorkedSide;
-      result_.other[k.ours] = k.theirs;
-      result_.other[k.theirs] = k.ours;
-      result_.correct_call[k.ours] = StationOf(k.theirs);
+    std::sort(candidates.begin(), candidates.end());
+    for (const LinePair& k : candidates) {
+      if (match_[k.a] != kUnmatched || match_[k.b] != kUnmatched) continue;
+      match_[k.a] = kBusted;
+      match_[k.b] = kWorkedSide;
+      result_.other[k.a] = k.b;
+      result_.other[k.b] = k.a;
+      result_.correct_call[k.a] = StationOf(k.b);
     }
     // For a person to weigh a bust: how many stations could have been the
     // one worked (a station's repeat lines count once).
     std::sort(candidates.begin(), candidates.end(),
-              [&](const Candidate& x, const Candidate& y) {
-                if (x.ours != y.ours) return x.ours < y.ours;
-                return StationOf(x.theirs) < StationOf(y.theirs);
+              [&](const LinePair& x, const LinePair& y) {
+                if (x.a != y.a) return x.a < y.a;
+                return StationOf(x.b) < StationOf(y.b);
               });
     for (size_t at = 0; at < candidates.size(); ++at) {
-      const uint32_t ours = candidates[at].ours;
+      const uint32_t ours = candidates[at].a;
       if (match_[ours] != kBusted) continue;
-      if (at > 0 && candidates[at - 1].ours == ours &&
-          StationOf(candidates[at - 1].theirs) ==
-              StationOf(candidates[at].theirs)) {
+      if (at > 0 && candidates[at - 1].a == ours &&
+          StationOf(candidates[at - 1].b) == StationOf(candidates[at].b)) {
         continue;
       }
       uint8_t& count = result_.bust_candidates[ours];
