@@ -18,12 +18,8 @@ done
 
 rm -rf "$work"
 mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-trap 'wineserver -k 2>/dev/null || true' EXIT
-timeout 240 wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
-timeout 60 wine winecfg -v winxp </dev/null >>"$work/wineboot.log" 2>&1
-wineserver -w
+source "$(dirname "$0")/xp_prefix.sh"
+start_xp_prefix "$work"
 
 # Exactly the organizer's files, and checksums that hold.
 entries="$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')"

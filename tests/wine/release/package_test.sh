@@ -11,17 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
-export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-trap 'wineserver -k 2>/dev/null || true' EXIT
-
-timeout 240 wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
-timeout 60 wine winecfg -v winxp </dev/null >>"$work/wineboot.log" 2>&1
-wineserver -w
-windows="$(timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' \
-             /v CurrentVersion </dev/null 2>/dev/null | tr -d '\r' |
-           awk '$1 == "CurrentVersion" { print $NF }')"
-[ "$windows" = "5.1" ] || fail "the prefix reports Windows '$windows', not XP (5.1)"
+source "$(dirname "$0")/xp_prefix.sh"
+start_xp_prefix "$work"
 
 # Exactly the shipped files, at the places the host's folder wants them.
 entries="$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')"
